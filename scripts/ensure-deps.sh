@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that Corvane builds and tests with are there.
+# Installs the missing ones when run as root on a Debian system; otherwise
+# names them and stops.
+set -euo pipefail
+packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+else
+  echo "Corvane needs these Debian packages: ${missing[*]}" >&2
+  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,42 @@
+// Commands that have their keys and menu places already but do not act yet.
+// Each one does nothing until its own module takes its place here.
+#include "app/commands.h"
+#include "app/program.h"
+
+namespace corvane {
+
+void AxiomCommand(Program&) {}
+void RuleOneCommand(Program&) {}
+void RuleTwoCommand(Program&) {}
+void RuleThreeCommand(Program&) {}
+void DefinitionCommand(Program&) {}
+void DefinitionFour(Program&) {}
+void DerivedRuleOne(Program&) {}
+void DerivedRuleTwo(Program&) {}
+void HypothesisCommand(Program&) {}
+void DischargeCommand(Program&) {}
+void BlockCommand(Program&) {}
+void ReplaceCommand(Program&) {}
+void ChangeAllCommand(Program&, char, char, char) {}
+void SubstitutionKey(Program&) {}
+void ValuesCommand(Program&) {}
+void TruthTableCommand(Program&) {}
+void LoadCommand(Program&) {}
+void SaveCommand(Program&) {}
+void FilesCommand(Program&) {}
+void ChgDirCommand(Program&) {}
+void EraseCommand(Program&) {}
+void MkdirCommand(Program&) {}
+void PrintCommand(Program&) {}
+void StoreCommand(Program&) {}
+void ParamCommand(Program&) {}
+void SearchCommand(Program&) {}
+void JumpCommand(Program&) {}
+void DeleteCommand(Program&) {}
+void OccamizeCommand(Program&) {}
+void MemCommand(Program&) {}
+
+// No file command can fail yet, so the trap only runs the command.
+void FileErrorTrap(Program& p, Command command) { command(p); }
+
+}  // namespace corvane

@@ -1,0 +1,90 @@
+// The system: up to 1000 numbered lines with their justifications, the
+// lines they were derived from and their conditional-proof scope.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+struct Program;
+
+// Values of ProofLine::scope.
+inline constexpr int kScopeAxiom = -1;
+inline constexpr int kScopeOutside = 0;
+inline constexpr int kScopeHypothesis = 1;
+inline constexpr int kScopeNestedDischarge = 2;
+inline constexpr int kScopeOuterDischarge = -2;
+inline constexpr int deletionMark = -99;
+
+inline constexpr int maxLines = 1000;
+inline constexpr int kMaxFormulaLength = 254;
+inline constexpr int kHypothesisStackSize = 20;
+inline constexpr int kJumpListSize = 16;
+
+// The text store behind FreeTextMemory.
+inline constexpr std::size_t kTextStoreBytes = 640 * 1024;
+// CreateLine refuses a line at or below this much free text memory.
+inline constexpr long kCreateLineReserve = 1500;
+// The main loop stops taking commands at or below this much.
+inline constexpr long kMainLoopReserve = 1256;
+
+inline const std::string kHypothesisJustification = " HP";
+inline const std::string kDischargeJustification = " RCP";
+
+struct ProofLine {
+    std::string formula;
+    std::string justification;
+    int ref1 = 0;
+    int ref2 = 0;
+    int scope = 0;
+
+    bool operator==(const ProofLine&) const = default;
+};
+
+struct ProofSystem {
+    // Slot 0 is a scratch slot; 1..lineCount are the system.
+    std::vector<ProofLine> lines = std::vector<ProofLine>(maxLines + 1);
+    int lineCount = 0;
+    int axiomCount = 0;
+    int hypothesisDepth = 0;
+    std::array<int, kHypothesisStackSize + 1> hypothesisStack{};  // 1-based
+    int currentScope = 0;
+    int pendingLine = 0;  // 0 ask, n line n, -1 axiom mode
+    std::array<int, 3> templateLine{};
+    std::array<std::string, 3> templateText{};
+    std::array<int, kJumpListSize + 1> jumpList{};  // 1-based
+    int jumpCount = 0;
+    int jumpIndex = 0;
+    // Capacity of the text store; a smaller store can be set for tests.
+    std::size_t textCapacity = kTextStoreBytes;
+
+    ProofLine& line(int n) { return lines.at(static_cast<std::size_t>(n)); }
+    const ProofLine& line(int n) const { return lines.at(static_cast<std::size_t>(n)); }
+
+    bool operator==(const ProofSystem&) const = default;
+};
+
+// A hypothesis line and a discharge line keep their scope markers 1 and 2
+// when lines are renumbered; every other line's positive scope is a line
+// number.
+bool ScopeIsMarker(const ProofLine& line);
+
+// Bytes still free in the text store.
+long FreeTextMemory(const Program& p);
+
+// Adds one line. `position` is the wanted line number (0 = ask the user,
+// -1 = axiom mode is read from pendingLine); the chosen number is written
+// back. Creates at most one line and always leaves pendingLine at 0.
+void CreateLine(Program& p, std::string formula, std::string justification, int ref1, int ref2,
+                int& position);
+
+// 1 when the line may not serve as a premise, else 0.
+int IsOutOfScope(const Program& p, int lineNumber);
+
+void ResetSystem(Program& p);
+void NewSystemCommand(Program& p);
+
+}  // namespace corvane

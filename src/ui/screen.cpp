@@ -1,0 +1,91 @@
+#include "ui/screen.h"
+
+namespace corvane {
+
+Screen::Screen() { Clear(); }
+
+void Screen::Clear() {
+    Cell blank;
+    blank.fg = static_cast<std::uint8_t>(fg_);
+    blank.bg = static_cast<std::uint8_t>(bg_);
+    cells_.fill(blank);
+    row_ = 1;
+    col_ = 1;
+    cursorVisible_ = false;
+}
+
+void Screen::Locate(int row, int col) {
+    if (row < 1) row = 1;
+    if (row > kRows) row = kRows;
+    if (col < 1) col = 1;
+    if (col > kCols) col = kCols;
+    row_ = row;
+    col_ = col;
+    cursorVisible_ = false;
+}
+
+void Screen::SetColour(int fg, int bg) {
+    fg_ = ((fg % 32) + 32) % 32;
+    bg_ = ((bg % 16) + 16) % 16;
+}
+
+void Screen::Put(std::uint8_t ch) {
+    if (ch == kCursorLeft) {
+        if (col_ > 1) {
+            --col_;
+        } else if (row_ > 1) {
+            --row_;
+            col_ = kCols;
+        }
+        return;
+    }
+    Cell& cell = cells_[(row_ - 1) * kCols + (col_ - 1)];
+    cell.ch = ch;
+    cell.fg = static_cast<std::uint8_t>(fg_);
+    cell.bg = static_cast<std::uint8_t>(bg_);
+    if (col_ < kCols) {
+        ++col_;
+    } else if (row_ < kRows) {
+        ++row_;
+        col_ = 1;
+    }
+    // At the last cell of the screen the position stays put: nothing scrolls.
+}
+
+void Screen::Print(std::string_view text) {
+    if (text.empty()) return;
+    const int rest = kCols - col_ + 1;
+    if (col_ > 1 && static_cast<int>(text.size()) > rest) NewLine();
+    for (char c : text) Put(static_cast<std::uint8_t>(c));
+}
+
+void Screen::PrintChar(std::uint8_t ch) { Put(ch); }
+
+void Screen::NewLine() {
+    if (row_ < kRows) ++row_;
+    col_ = 1;
+}
+
+void Screen::ShowCursor(int row, int col) {
+    Locate(row, col);
+    cursorVisible_ = true;
+}
+
+void Screen::ShowCursor() { cursorVisible_ = true; }
+
+const Cell& Screen::At(int row, int col) const {
+    if (row < 1) row = 1;
+    if (row > kRows) row = kRows;
+    if (col < 1) col = 1;
+    if (col > kCols) col = kCols;
+    return cells_[(row - 1) * kCols + (col - 1)];
+}
+
+std::string Screen::RowText(int row) const {
+    std::string out;
+    out.reserve(kCols);
+    for (int c = 1; c <= kCols; ++c) out.push_back(static_cast<char>(At(row, c).ch));
+    return out;
+}
+
+}  // namespace corvane

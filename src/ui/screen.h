@@ -1,0 +1,73 @@
+// The 80 x 25 text screen that the program draws on.
+//
+// Every cell holds a code page 437 byte and a colour attribute. Writing
+// follows the old text-mode PRINT rule: a text that does not fit into the
+// rest of the row starts at column 1 of the next row, a text longer than a
+// row continues on the next rows, a line end moves to column 1 of the next
+// row, byte 29 moves the cursor one column left, and nothing ever scrolls.
+// Rows and columns count from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t fg = 7;  // 0..15, +16 blinks
+    std::uint8_t bg = 0;  // 0..15
+
+    bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+public:
+    static constexpr int kRows = 25;
+    static constexpr int kCols = 80;
+    static constexpr std::uint8_t kCursorLeft = 29;
+
+    Screen();
+
+    // Blanks every cell in the current colours; cursor to (1, 1), hidden.
+    void Clear();
+    // Moves the output position; every positioning hides the cursor.
+    void Locate(int row, int col);
+    // Foreground 0..15 (+16 blink) and background 0..15; other numbers are
+    // folded into those ranges.
+    void SetColour(int fg, int bg);
+    void Print(std::string_view text);
+    void PrintChar(std::uint8_t ch);
+    void NewLine();
+
+    void ShowCursor(int row, int col);
+    void ShowCursor();  // at the output position
+    void HideCursor() { cursorVisible_ = false; }
+
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    int Foreground() const { return fg_; }
+    int Background() const { return bg_; }
+
+    const Cell& At(int row, int col) const;
+    std::uint8_t CharAt(int row, int col) const { return At(row, col).ch; }
+    // The 80 bytes of a row.
+    std::string RowText(int row) const;
+
+    bool operator==(const Screen&) const = default;
+
+private:
+    void Put(std::uint8_t ch);
+
+    std::array<Cell, kRows * kCols> cells_{};
+    int row_ = 1;
+    int col_ = 1;
+    bool cursorVisible_ = false;
+    int fg_ = 7;
+    int bg_ = 0;
+};
+
+}  // namespace corvane

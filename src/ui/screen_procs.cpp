@@ -1,0 +1,312 @@
+#include "ui/screen_procs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/program.h"
+#include "ui/menus.h"
+
+namespace corvane {
+
+void ClearRows(Program& p, int fromRow, int toRow) {
+    Screen& s = p.screen();
+    s.SetColour(kMessageFg, kMessageBg);
+    const std::string blanks(Screen::kCols, ' ');
+    for (int row = fromRow; row <= toRow; ++row) {
+        s.Locate(row, 1);
+        s.Print(blanks);
+    }
+    s.Locate(fromRow, 1);
+}
+
+void CenterText(Program& p, int row, std::string_view text) {
+    const int col = (Screen::kCols - static_cast<int>(text.size())) / 2;
+    p.screen().Locate(row, std::max(col, 1));
+    p.screen().Print(text);
+}
+
+void DrawBox(Program& p, int col, int row, int width, int height, int fg, int bg,
+             std::string_view frame) {
+    Screen& s = p.screen();
+    const auto horizontal = static_cast<char>(frame[0]);
+    const int inner = std::max(width - 2, 0);
+    s.SetColour(fg, bg);
+    s.Locate(row, col);
+    s.Print(std::string(1, frame[1]) + std::string(inner, horizontal) + frame[2]);
+    for (int r = row + 1; r <= row + height - 2; ++r) {
+        s.Locate(r, col);
+        s.Print(std::string(1, frame[3]) + std::string(inner, ' ') + frame[3]);
+    }
+    s.Locate(row + height - 1, col);
+    s.Print(std::string(1, frame[4]) + std::string(inner, horizontal) + frame[5]);
+}
+
+void FrameTitle(Program& p, std::string_view text, int row, int col, int width) {
+    Screen& s = p.screen();
+    // A title longer than the edge is cut so that it stays inside the frame.
+    const int room = std::max(width - 5, 0);
+    if (static_cast<int>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
+    const int fill = width - static_cast<int>(text.size()) - 5;
+    s.SetColour(p.settings.colour1, p.settings.colour2);
+    s.Locate(row, col);
+    s.Print(" " + std::string(text) + " " + std::string(static_cast<std::size_t>(std::max(fill, 0)), '\xCD'));
+    s.NewLine();
+}
+
+void ShowMessage(Program& p, std::string_view text, int kind) {
+    ClearRows(p, 15, 16);
+    if (kind == 1) {
+        p.screen().Print("Cannot find: " + std::string(text));
+    } else {
+        p.screen().Print(text);
+    }
+    DrawBars(p, 1, 3);
+    WaitKey(p, 0, 0, 1);
+    ClearRows(p, 15, 16);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
+void ShowPath(Program& p, std::string_view path) {
+    ClearRows(p, 15, 17);
+    p.screen().Print("Current path: " + std::string(path));
+}
+
+void PleaseWait(Program& p) {
+    ClearRows(p, 15, 16);
+    p.screen().Print("Please wait...");
+}
+
+void DefinitionRefused(Program& p, std::string_view word) {
+    p.input.editResult = p.view.blockText;
+    std::string message = "Cannot perform Definition ";
+    if (!word.empty()) message += word.back();
+    message += ".";
+    ShowMessage(p, message);
+}
+
+void WaitKey(Program& p, int col, int row, int mode) {
+    Screen& s = p.screen();
+    if (mode == 1) {
+        s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
+    } else if (mode == 2) {
+        s.ShowCursor(row, col);
+    }
+    int polls = 0;
+    std::string key;
+    for (;;) {
+        key = p.console.PollKey();
+        if (!key.empty()) break;
+        if (mode == 3) {
+            ++polls;
+            if (polls == 100) {
+                s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
+            } else if (polls == 200) {
+                s.ShowCursor(row, col);
+            } else if (polls >= 300) {
+                polls = 0;
+            }
+        }
+    }
+    p.input.keyText = key;
+    p.input.keyKind = static_cast<int>(key.size());
+    p.input.keyCode = static_cast<unsigned char>(key.back());
+    s.HideCursor();
+}
+
+void WaitKeyHere(Program& p) { WaitKey(p, p.screen().Col(), p.screen().Row(), 2); }
+
+namespace {
+
+// The character a key inserts into an edited line, or 0 for none. Extended
+// keys count 69 above their scan code.
+unsigned char InsertedChar(const Program& p, int code) {
+    switch (code) {
+        case 128: return static_cast<unsigned char>(p.formula.symbolTable[0][0]);
+        case 129: return static_cast<unsigned char>(p.formula.symbolTable[1][0]);
+        case 130: return static_cast<unsigned char>(p.formula.symbolTable[2][0]);
+        case 131: return static_cast<unsigned char>(p.formula.symbolTable[3][0]);
+        case 132: return static_cast<unsigned char>(p.formula.symbolTable[6][0]);
+        case 133: return 235;
+        case 134: return 225;
+        case 135: return 229;
+        case 136: return 231;
+        case 137: return 237;
+        case 153: return 27;
+        default: break;
+    }
+    if (code >= 33 && code <= 126) return static_cast<unsigned char>(code);
+    return 0;
+}
+
+void ShowFillMarks(Screen& s, int count) {
+    if (count <= 0) return;
+    const int row = s.Row();
+    const int col = s.Col();
+    s.Print(std::string(static_cast<std::size_t>(count), static_cast<char>(kFillMark)));
+    s.Locate(row, col);
+}
+
+}  // namespace
+
+void LineEdit(Program& p, int length, int mode, std::string& text) {
+    Screen& s = p.screen();
+    InputState& in = p.input;
+    bool neutralKey = false;
+    switch (mode) {
+        case 0: {
+            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+            in.editResult.clear();
+            in.editLength = 0;
+            const int row = s.Row();
+            const int col = s.Col();
+            s.Print(text);
+            s.Locate(row, col);
+            WaitKeyHere(p);
+            if (in.keyCode == kKeyEnter) in.editResult = text;
+            break;
+        }
+        case 1:
+            in.editResult.clear();
+            in.editLength = 0;
+            neutralKey = true;
+            break;
+        default:
+            in.editResult = text;
+            in.editLength = static_cast<int>(text.size());
+            s.Print(text);
+            neutralKey = (mode == 3);
+            break;
+    }
+
+    if (neutralKey || in.keyCode > 31) ShowFillMarks(s, std::abs(length - in.editLength));
+
+    while (neutralKey || (in.keyCode != kKeyEsc && in.keyCode != kKeyEnter)) {
+        if (!neutralKey && !(in.editLength >= length && in.keyCode != kKeyBackspace)) {
+            const int code = in.keyKind == 2 ? in.keyCode + 69 : in.keyCode;
+            if (code == kKeyBackspace) {
+                if (in.editLength > 0) {
+                    s.PrintChar(Screen::kCursorLeft);
+                    s.PrintChar(kFillMark);
+                    s.PrintChar(Screen::kCursorLeft);
+                    in.editResult.pop_back();
+                    --in.editLength;
+                }
+            } else if (const unsigned char ch = InsertedChar(p, code); ch != 0) {
+                s.PrintChar(ch);
+                in.editResult.push_back(static_cast<char>(ch));
+                ++in.editLength;
+            }
+        }
+        neutralKey = false;
+        WaitKeyHere(p);
+    }
+
+    if (in.keyCode == kKeyEsc) {
+        in.editResult.clear();
+        in.editLength = 0;
+    } else if (mode != 0 && length > in.editLength) {
+        s.Print(std::string(static_cast<std::size_t>(length - in.editLength), ' '));
+    }
+}
+
+int InputNumber(Program& p, int length, int col, int row, int hi, int lo, int deflt) {
+    int value = -99;
+    while (value < lo || value > hi) {
+        p.screen().Locate(row, col);
+        std::string empty;
+        LineEdit(p, length, 0, empty);
+        if (p.input.editResult.empty()) {
+            value = deflt;
+        } else {
+            const double v = std::floor(NumericValue(p.input.editResult));
+            value = static_cast<int>(std::clamp(v, -1e9, 1e9));
+        }
+        if (lo >= hi || p.input.keyCode == kKeyEsc) break;
+    }
+    p.screen().Locate(row, col - 1);
+    p.screen().Print(NumberText(value) + std::string(static_cast<std::size_t>(std::max(length, 0)), ' '));
+    return value;
+}
+
+std::string ReplaceChar(std::string text, char find, char replacement) {
+    std::replace(text.begin(), text.end(), find, replacement);
+    return text;
+}
+
+void WriteOutputLine(Program& p, std::string& text, int destination) {
+    text = ReplaceChar(text, kImplies, '>');
+    if (destination == 1) {
+        if (p.outputFile1 != nullptr) *p.outputFile1 << '"' << text << '"' << "\r\n";
+    } else {
+        if (p.outputFile2 != nullptr) *p.outputFile2 << text << "\r\n";
+    }
+}
+
+namespace {
+
+template <typename Slots>
+std::string Join(const Slots& slots, int from, int to, int step) {
+    std::string out;
+    if (step < 1) return out;
+    const int last = std::min(to, static_cast<int>(slots.size()) - 1);
+    for (int i = std::max(from, 0); i <= last; i += step) out += slots[static_cast<std::size_t>(i)];
+    return out;
+}
+
+}  // namespace
+
+std::string JoinSlots(const Program& p, int from, int to, int step) {
+    return Join(p.formula.formulaSlots, from, to, step);
+}
+
+std::string JoinSavedSlots(const Program& p, int from, int to, int step) {
+    return Join(p.formula.savedSlots, std::max(from, 1), to, step);
+}
+
+double NumericValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        number.push_back(text[i++]);
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number.push_back(text[i++]);
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            number.push_back(text[i++]);
+            digits = true;
+        }
+    }
+    if (!digits) return 0.0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::string exponent = "e";
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
+        bool expDigits = false;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            exponent.push_back(text[j++]);
+            expDigits = true;
+        }
+        if (expDigits) number += exponent;
+    }
+    const double v = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(v) ? v : (v > 0 ? 1e300 : -1e300);
+}
+
+std::string NumberText(long value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string Padded(long value, int width) {
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    return digits;
+}
+
+}  // namespace corvane

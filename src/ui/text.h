@@ -1,0 +1,30 @@
+// Small text helpers with 1-based positions, as the screen code counts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Up to `count` characters from 1-based position `start`.
+inline std::string Mid(std::string_view text, int start, int count) {
+    if (start < 1) start = 1;
+    if (count <= 0 || start > static_cast<int>(text.size())) return {};
+    return std::string(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count)));
+}
+
+// The last `count` characters.
+inline std::string Right(std::string_view text, int count) {
+    if (count <= 0) return {};
+    if (count >= static_cast<int>(text.size())) return std::string(text);
+    return std::string(text.substr(text.size() - static_cast<std::size_t>(count)));
+}
+
+// The text cut or padded with blanks to `width`.
+inline std::string PadRight(std::string text, int width) {
+    if (width < 0) width = 0;
+    text.resize(static_cast<std::size_t>(width), ' ');
+    return text;
+}
+
+}  // namespace corvane

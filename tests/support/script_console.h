@@ -1,0 +1,66 @@
+// A console for tests: keys come from a script, pauses are recorded instead
+// of slept, and the program is stopped when the script runs dry.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/console.h"
+
+namespace corvane::test {
+
+// Thrown by PollKey when no scripted key is left.
+struct ScriptEnded {};
+
+struct PauseRecord {
+    int seconds;
+    Screen screen;  // what the screen showed during the pause
+};
+
+class ScriptConsole : public Console {
+public:
+    // A text that starts with byte 0 is one extended key; any other text is
+    // typed byte by byte as ordinary keys.
+    void Keys(std::initializer_list<std::string> keys);
+    void Key(const std::string& key);
+    // The next `polls` polls find no key.
+    void Idle(int polls);
+    // When the script reaches this point, the screen is kept under `name`.
+    void Snap(const std::string& name);
+
+    std::string PollKey() override;
+    void Pause(int seconds) override;
+
+    std::size_t KeysLeft() const;
+
+    std::vector<PauseRecord> pauses;
+    std::map<std::string, Screen> snaps;
+    long polls = 0;
+
+private:
+    struct Step {
+        enum Kind { kKey, kIdle, kSnap } kind;
+        std::string text;
+        int count = 0;
+    };
+    std::deque<Step> steps_;
+};
+
+// Named keys, as the console reports them.
+std::string Ext(int scan);
+std::string F(int n);  // F1..F10
+std::string Ctrl(char letter);
+extern const std::string kEnter, kEsc, kBackspace, kShiftF1, kUp, kDown, kLeft, kRight, kHome, kEnd,
+    kPgUp, kPgDn, kCtrlLeft, kCtrlRight, kCtrlHome, kCtrlEnd, kCtrlPgUp, kCtrlPgDn, kAltQ;
+
+// A screen row as UTF-8, for readable comparisons.
+std::string RowUtf8(const Screen& screen, int row);
+// Part of a row: `count` columns from `col`.
+std::string CellsUtf8(const Screen& screen, int row, int col, int count);
+// A CP437 text written in UTF-8.
+std::string Cp(const std::string& utf8);
+
+}  // namespace corvane::test

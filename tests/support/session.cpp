@@ -1,0 +1,59 @@
+#include "support/session.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "formula/symbols.h"
+#include "ui/proof_window.h"
+
+namespace corvane::test {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    previous_ = std::filesystem::current_path();
+    path_ = std::filesystem::temp_directory_path() /
+            ("corvane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void Session::Start(const std::string& commandLine) {
+    try {
+        Startup(program, commandLine);
+        finished = true;
+    } catch (const ScriptEnded&) {
+    }
+}
+
+void Session::Continue() {
+    try {
+        MainLoop(program);
+        finished = true;
+    } catch (const ScriptEnded&) {
+    }
+}
+
+Bench::Bench() {
+    FillSymbolTables(program.formula);
+    LoadKeyTables(program);
+    ResetSystem(program);
+    DrawMainFrame(program);
+}
+
+void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,
+             int scope) {
+    ProofSystem& sys = p.system;
+    ++sys.lineCount;
+    sys.line(sys.lineCount) = ProofLine{formula, justification, ref1, ref2, scope};
+    if (scope == kScopeAxiom) ++sys.axiomCount;
+}
+
+}  // namespace corvane::test

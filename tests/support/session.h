@@ -1,0 +1,56 @@
+// The whole program on a scripted console, in a fresh working directory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/program.h"
+#include "support/script_console.h"
+
+namespace corvane::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+struct Session {
+    TempDir dir;
+    ScriptConsole console;
+    Program program{console};
+    bool finished = false;  // the program ended through the Exit prompt
+
+    // Starts the program and runs it until the script runs dry or the
+    // user leaves.
+    void Start(const std::string& commandLine = "");
+    // Goes on with further keys after the script ran dry in the main loop.
+    void Continue();
+
+    Screen& screen() { return console.screen(); }
+    std::string Row(int row) { return RowUtf8(screen(), row); }
+};
+
+// A program that has been through start-up, for tests of single
+// procedures: symbol tables and key tables filled, main frame drawn,
+// empty system.
+struct Bench {
+    ScriptConsole console;
+    Program program{console};
+    Bench();
+    Screen& screen() { return console.screen(); }
+    std::string Row(int row) { return RowUtf8(screen(), row); }
+};
+
+// Appends lines directly, as a loaded system would hold them.
+void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,
+             int scope);
+
+}  // namespace corvane::test
