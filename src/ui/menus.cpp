@@ -87,32 +87,25 @@ std::array<std::string, 5> PanelRows(const Program& p, int m) {
     }
 }
 
-void NoCommand(Program&) {}
-
 void DefinitionKey(Program& p) { DefinitionCommand(p); }
-void LoadUnderTrap(Program& p) { FileErrorTrap(p, LoadCommand); }
-void SaveUnderTrap(Program& p) { FileErrorTrap(p, SaveCommand); }
-void NewUnderTrap(Program& p) { FileErrorTrap(p, NewSystemCommand); }
-void FilesUnderTrap(Program& p) { FileErrorTrap(p, FilesCommand); }
-void ChgDirUnderTrap(Program& p) { FileErrorTrap(p, ChgDirCommand); }
-void EraseUnderTrap(Program& p) { FileErrorTrap(p, EraseCommand); }
-void MkdirUnderTrap(Program& p) { FileErrorTrap(p, MkdirCommand); }
-void PrintUnderTrap(Program& p) { FileErrorTrap(p, PrintCommand); }
 
-using MenuTable = std::array<Command, 10>;
+using MenuTable = std::array<MenuEntry, 10>;
 
-const MenuTable kMainTable = {DefinitionKey,  DefinitionKey,  DefinitionKey, RuleOneCommand,
-                              RuleTwoCommand, DerivedRuleOne, DerivedRuleTwo, ShowOtherMenu,
-                              ShowEditMenu,   ShowFileMenu};
-const MenuTable kOtherTable = {DefinitionFour,    RuleThreeCommand, ValuesCommand, TruthTableCommand,
-                               ReplaceCommand,    HypothesisCommand, DischargeCommand, AxiomCommand,
-                               ShowEditMenu,      ShowFileMenu};
-const MenuTable kEditTable = {BlockCommand,    VroomCommand, SearchCommand, DeleteCommand,
-                              OccamizeCommand, MemCommand,   StoreCommand,  ShowOtherMenu,
-                              ParamCommand,    ShowFileMenu};
-const MenuTable kFileTable = {LoadUnderTrap,   SaveUnderTrap,  NewUnderTrap,  FilesUnderTrap,
-                              ChgDirUnderTrap, EraseUnderTrap, MkdirUnderTrap, ShowOtherMenu,
-                              ShowEditMenu,    PrintUnderTrap};
+constexpr bool kTrap = true;
+
+const MenuTable kMainTable = {{{DefinitionKey}, {DefinitionKey}, {DefinitionKey}, {RuleOneCommand},
+                               {RuleTwoCommand}, {DerivedRuleOne}, {DerivedRuleTwo}, {ShowOtherMenu},
+                               {ShowEditMenu}, {ShowFileMenu}}};
+const MenuTable kOtherTable = {{{DefinitionFour}, {RuleThreeCommand}, {ValuesCommand}, {TruthTableCommand},
+                                {ReplaceCommand}, {HypothesisCommand}, {DischargeCommand}, {AxiomCommand},
+                                {ShowEditMenu}, {ShowFileMenu}}};
+const MenuTable kEditTable = {{{BlockCommand}, {VroomCommand}, {SearchCommand}, {DeleteCommand},
+                               {OccamizeCommand}, {MemCommand}, {StoreCommand}, {ShowOtherMenu},
+                               {ParamCommand}, {ShowFileMenu}}};
+const MenuTable kFileTable = {{{LoadCommand, kTrap}, {SaveCommand, kTrap}, {NewSystemCommand, kTrap},
+                               {FilesCommand, kTrap}, {ChgDirCommand, kTrap}, {EraseCommand, kTrap},
+                               {MkdirCommand, kTrap}, {ShowOtherMenu, kTrap}, {ShowEditMenu, kTrap},
+                               {PrintCommand, kTrap}}};
 
 void ShowMenu(Program& p, int level) {
     p.menu.menuLevel = level;
@@ -142,19 +135,27 @@ void HelpPanel(Program& p, int m) {
     for (const std::string& row : PanelRows(p, m)) s.Print(row);
 }
 
+MenuEntry FunctionKeyEntry(int menuLevel, int key) {
+    if (key < 1 || key > 10) return {};
+    const auto index = static_cast<std::size_t>(key - 1);
+    switch (menuLevel) {
+        case kMenuMain: return kMainTable[index];
+        case kMenuOther: return kOtherTable[index];
+        case kMenuEdit: return kEditTable[index];
+        case kMenuFile: return kFileTable[index];
+        default: return {};
+    }
+}
+
 void DispatchFunctionKey(Program& p) {
     if (p.menu.keyMode == 1) return;
-    const int key = p.input.keyCode - 59;
-    if (key < 0 || key > 9) return;
-    Command command = NoCommand;
-    switch (p.menu.menuLevel) {
-        case kMenuMain: command = kMainTable[static_cast<std::size_t>(key)]; break;
-        case kMenuOther: command = kOtherTable[static_cast<std::size_t>(key)]; break;
-        case kMenuEdit: command = kEditTable[static_cast<std::size_t>(key)]; break;
-        case kMenuFile: command = kFileTable[static_cast<std::size_t>(key)]; break;
-        default: break;
+    const MenuEntry entry = FunctionKeyEntry(p.menu.menuLevel, p.input.keyCode - 58);
+    if (entry.command == nullptr) return;
+    if (entry.underFileTrap) {
+        FileErrorTrap(p, entry.command);
+    } else {
+        entry.command(p);
     }
-    command(p);
 }
 
 void ShowOtherMenu(Program& p) { ShowMenu(p, kMenuOther); }

@@ -4,9 +4,17 @@
 
 #include <string>
 
+#include "app/commands.h"
+
 namespace corvane {
 
 struct Program;
+
+// What a function key starts in a menu.
+struct MenuEntry {
+    Command command = nullptr;
+    bool underFileTrap = false;
+};
 
 inline constexpr int kMenuMain = 0;
 inline constexpr int kBarContinue = 1;
@@ -18,6 +26,9 @@ inline constexpr int kBarSymbols = 5;
 // Row 24 by bar number b, row 23 by label row t.
 void DrawBars(Program& p, int b, int t);
 void HelpPanel(Program& p, int m);
+// The entry of F1..F10 (`key` 1..10) in the table of a menu; an empty
+// entry where the menu has none.
+MenuEntry FunctionKeyEntry(int menuLevel, int key);
 void DispatchFunctionKey(Program& p);
 
 void ShowOtherMenu(Program& p);

@@ -164,7 +164,10 @@ void LineEdit(Program& p, int length, int mode, std::string& text) {
             s.Print(text);
             s.Locate(row, col);
             WaitKeyHere(p);
-            if (in.keyCode == kKeyEnter) in.editResult = text;
+            if (in.keyCode == kKeyEnter) {
+                in.editResult = text;
+                in.editLength = static_cast<int>(text.size());
+            }
             break;
         }
         case 1:
