@@ -86,8 +86,12 @@ std::string ReferenceText(const Program& p, int lineNumber) {
     const ProofLine& line =
         (lineNumber >= 1 && lineNumber <= p.system.lineCount) ? p.system.line(lineNumber) : empty;
     std::string text = NumberText(line.ref1);
-    if (line.ref2 > 0) text += "," + NumberText(line.ref2);
-    return text + line.justification;
+    if (line.ref2 > 0) {
+        text += ',';
+        text += NumberText(line.ref2);
+    }
+    text += line.justification;
+    return text;
 }
 
 void DrawWindowLines(Program& p) {
@@ -190,7 +194,10 @@ void ShowWorkLineNumber(Program& p) {
     const int n = p.view.blockLine;
     if (n > 0 && n < 1000) {
         p.screen().Locate(13, 1);
-        p.screen().Print(" " + Padded(n, 3) + " ");
+        std::string field(1, ' ');
+        field += Padded(n, 3);
+        field += ' ';
+        p.screen().Print(field);
     }
 }
 

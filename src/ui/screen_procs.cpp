@@ -33,14 +33,20 @@ void DrawBox(Program& p, int col, int row, int width, int height, int fg, int bg
     const auto horizontal = static_cast<char>(frame[0]);
     const int inner = std::max(width - 2, 0);
     s.SetColour(fg, bg);
+    auto edge = [inner](char left, char middle, char right) {
+        std::string text(static_cast<std::size_t>(inner) + 2, middle);
+        text.front() = left;
+        text.back() = right;
+        return text;
+    };
     s.Locate(row, col);
-    s.Print(std::string(1, frame[1]) + std::string(inner, horizontal) + frame[2]);
+    s.Print(edge(frame[1], horizontal, frame[2]));
     for (int r = row + 1; r <= row + height - 2; ++r) {
         s.Locate(r, col);
-        s.Print(std::string(1, frame[3]) + std::string(inner, ' ') + frame[3]);
+        s.Print(edge(frame[3], ' ', frame[3]));
     }
     s.Locate(row + height - 1, col);
-    s.Print(std::string(1, frame[4]) + std::string(inner, horizontal) + frame[5]);
+    s.Print(edge(frame[4], horizontal, frame[5]));
 }
 
 void FrameTitle(Program& p, std::string_view text, int row, int col, int width) {
@@ -51,7 +57,11 @@ void FrameTitle(Program& p, std::string_view text, int row, int col, int width) 
     const int fill = width - static_cast<int>(text.size()) - 5;
     s.SetColour(p.settings.colour1, p.settings.colour2);
     s.Locate(row, col);
-    s.Print(" " + std::string(text) + " " + std::string(static_cast<std::size_t>(std::max(fill, 0)), '\xCD'));
+    std::string title(1, ' ');
+    title.append(text);
+    title.push_back(' ');
+    title.append(static_cast<std::size_t>(std::max(fill, 0)), '\xCD');
+    s.Print(title);
     s.NewLine();
 }
 
@@ -302,7 +312,9 @@ double NumericValue(std::string_view text) {
 }
 
 std::string NumberText(long value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text = value < 0 ? "" : " ";
+    text += std::to_string(value);
+    return text;
 }
 
 std::string Padded(long value, int width) {
