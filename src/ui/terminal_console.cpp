@@ -1,13 +1,5 @@
 #include "ui/terminal_console.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-
-#include <curses.h>
 #include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,6 +20,16 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+
+// Last: curses defines function-like macros (move, clear, erase, timeout)
+// that must not meet the standard headers.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
 
 #include "ui/cp437.h"
 
@@ -151,9 +153,10 @@ void CheckSignal() {
     if (gSignal != 0) throw TerminalSignal{gSignal};
 }
 
+// Makes sure that no tty feature takes a key before the program sees it:
 // raw() leaves flow control (Ctrl+S, Ctrl+Q) and the extended input
-// functions (Ctrl+O discard, Ctrl+V literal next) on with some systems;
-// those keys must reach the program.
+// functions (Ctrl+O discard, Ctrl+V literal next) on with some systems, and
+// Enter must stay 13 and Ctrl+J 10.
 void ClearRemainingTtyFeatures() {
     termios mode{};
     if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
@@ -239,6 +242,8 @@ private:
     std::array<Cell, Screen::kRows * Screen::kCols> painted_{};
     bool repaintAll_ = true;
     int cursorShown_ = -1;  // as last told to the terminal; -1 unknown
+    int paintedCursorRow_ = 0;
+    int paintedCursorCol_ = 0;
     bool tooSmall_ = false;
     bool pausesOff_ = false;
 };
@@ -351,6 +356,7 @@ void TerminalConsole::State::DrawCell(int row, int col, const Cell& cell) {
 
 void TerminalConsole::State::Paint() {
     if (!active_ || tooSmall_) return;
+    bool changed = repaintAll_;
     for (int row = 1; row <= Screen::kRows; ++row) {
         for (int col = 1; col <= Screen::kCols; ++col) {
             const Cell& cell = screen_.At(row, col);
@@ -358,12 +364,22 @@ void TerminalConsole::State::Paint() {
             if (!repaintAll_ && cell == old) continue;
             DrawCell(row, col, cell);
             old = cell;
+            changed = true;
         }
     }
     repaintAll_ = false;
-    move(screen_.Row() - 1, screen_.Col() - 1);
-    ShowCursor(screen_.CursorVisible());
+    const int cursorRow = screen_.Row();
+    const int cursorCol = screen_.Col();
+    const bool cursorVisible = screen_.CursorVisible();
+    if (!changed && cursorRow == paintedCursorRow_ && cursorCol == paintedCursorCol_ &&
+        (cursorVisible ? 1 : 0) == cursorShown_) {
+        return;  // the terminal shows the model already
+    }
+    move(cursorRow - 1, cursorCol - 1);
+    ShowCursor(cursorVisible);
     refresh();
+    paintedCursorRow_ = cursorRow;
+    paintedCursorCol_ = cursorCol;
 }
 
 std::optional<Input> TerminalConsole::State::Read(int waitMs) {
@@ -381,6 +397,12 @@ std::optional<Input> TerminalConsole::State::Read(int waitMs) {
 
 std::string TerminalConsole::State::PollKey() {
     CheckSignal();
+    if (!active_) {
+        // The terminal has been given back; reading now would take it over
+        // again. A poll still takes its time, so that a loop does not spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        return {};
+    }
     Paint();
     const std::optional<Input> input = Read(kPollMs);
     CheckSignal();

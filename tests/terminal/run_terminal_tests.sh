@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The real program in a real terminal: tmux at 80 x 25 on its own socket.
+#
+#   run_terminal_tests.sh PATH-TO-CORVANE [SCENARIO...]
+#
+# Runs every scenario below (or the ones named), each on fresh starts of the
+# program, and ends with the line "N passed, M failed". The exit status is
+# non-zero when any scenario failed.
+
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tmux_helpers.sh
+source "$here/tmux_helpers.sh"
+
+program=${1:-}
+shift || true
+if [[ -z $program || ! -x $program ]]; then
+    echo "usage: $0 PATH-TO-CORVANE [SCENARIO...]  (no program at \"$program\")"
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+if ! command -v tmux >/dev/null; then
+    echo "tmux is not installed"
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+
+# ---------------------------------------------------------------------------
+# Common steps
+
+# Starts the program and waits for the first question of the start-up.
+start_at_new_system_question() {
+    tt_start "$@"
+    tt_wait_row 15 "Create a new system (y/n)?"
+}
+
+# Starts the program without arguments and answers Esc to the first question, which keeps the
+# empty system and leaves the main menu.
+start_at_main_menu() {
+    start_at_new_system_question
+    tt_keys Escape
+    tt_wait_gone "Create a new system (y/n)?"
+}
+
+# ---------------------------------------------------------------------------
+# Scenarios
+
+# After the title the main frame is drawn, in black on light grey by
+# default, and the first question is asked on row 15 in light grey on black.
+scenario_startup_frame_and_question() {
+    start_at_new_system_question
+    tt_expect_row_like 1 "╔*═*╗"
+    tt_expect_row_like 2 "║*║"
+    tt_expect_row_like 12 "╚*═*╝"
+    tt_expect_cell 1 1 "╔" 0 7
+    tt_expect_cell 1 80 "╗" 0 7
+    tt_expect_cell 2 1 "║" 0 7
+    tt_expect_cell 15 1 "C" 7 0
+}
+
+# Colours from the command line reach the terminal as the text-mode
+# colours: a table of foreground and background numbers.
+scenario_command_line_colours() {
+    local pair fg bg
+    for pair in "15 1" "4 3" "14 8" "0 7"; do
+        read -r fg bg <<<"$pair"
+        start_at_new_system_question "$fg" "$bg"
+        tt_expect_cell 1 1 "╔" "$fg" "$bg"
+        tt_expect_cell 2 80 "║" "$fg" "$bg"
+        tt_keys Escape
+        tt_wait_gone "Create a new system (y/n)?"
+        tt_keys Escape
+        tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+        tt_keys y
+        tt_expect_exit 0
+    done
+}
+
+# Ctrl+Z steps through the display modes 3 -> 1 -> 2 -> 3: mode 3 shows
+# formulas and proofs side by side (the divider and the PROOFS title on
+# row 1), mode 1 formulas only (neither), mode 2 proofs only (the title, no
+# divider).
+scenario_ctrl_z_changes_display_mode() {
+    start_at_main_menu
+    tt_expect_row 1 "╦"
+    tt_expect_row 1 "PROOFS"
+    tt_keys C-z
+    tt_wait_row_lacks 1 "PROOFS"
+    tt_expect_not_row 1 "╦"
+    tt_expect_not_row 12 "╩"
+    tt_expect_row_like 1 "╔*═*╗"
+    tt_keys C-z
+    tt_wait_row 1 "PROOFS"
+    tt_expect_not_row 1 "╦"
+    tt_keys C-z
+    tt_wait_row 1 "╦"
+    tt_expect_row 1 "PROOFS"
+    tt_expect_row 12 "╩"
+}
+
+# F8, F9 and F10 open the other menus, each showing its bar on row 24 (F8:
+# the OTHER FUNCTIONS bar "Def 4  Rule 3 ..."); Esc in any of them goes
+# back to the main menu without asking.
+scenario_function_keys_switch_menus() {
+    local main="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    start_at_main_menu
+    tt_expect_row 23 "[F1]   [F2]   [F3]   [F4]   [F5]    [F6]  [F7]  [F8]  [F9]  [F10]  [ESC]"
+    tt_expect_row 24 "$main"
+    local entry key bar
+    for entry in "F8|Def 4  Rule 3 Values Table  Replace CPon  CPoff Axiom Edit  File   Return" \
+                 "F9|Block  Vroom  Search Delete Occamize Mem  Store Other Param File   Return" \
+                 "F10|Load   Save   New    Files  ChgDir  Erase Mkdir Other Edit  Print  Return"; do
+        key=${entry%%|*}
+        bar=${entry#*|}
+        tt_keys "$key"
+        tt_wait_row 24 "$bar"
+        tt_keys Escape
+        tt_wait_row 24 "$main"
+        tt_expect_not_screen "Exit Corvane 5.3 (y/n)?"
+    done
+}
+
+# Ctrl+N reaches the program (no terminal feature takes it) and asks the
+# start-up question again.
+scenario_ctrl_n_asks_for_a_new_system() {
+    start_at_main_menu
+    tt_keys C-n
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys Escape
+    tt_wait_gone "Create a new system (y/n)?"
+}
+
+# Esc at the main menu asks before it ends; y ends the program, which gives
+# the terminal back: tty modes, cursor and normal screen.
+scenario_esc_y_exits_and_restores_terminal() {
+    start_at_main_menu
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
+# Any other answer to the exit question keeps the program running.
+scenario_exit_question_other_answers_stay() {
+    start_at_main_menu
+    local answer
+    for answer in n Enter F1; do
+        tt_keys Escape
+        tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+        tt_keys "$answer"
+        tt_wait_gone "Exit Corvane 5.3 (y/n)?"
+        tt_has_ended && tt_fail "the answer $answer ended the program"
+    done
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys Y
+    tt_expect_exit 0
+}
+
+# A termination signal ends the program with status 128 + signal, and the
+# terminal is given back all the same.
+scenario_signals_restore_terminal() {
+    local sig status
+    for sig in TERM:143 HUP:129 INT:130; do
+        status=${sig#*:}
+        sig=${sig%%:*}
+        start_at_main_menu
+        tt_signal "$sig"
+        tt_expect_exit "$status"
+    done
+}
+
+# While the terminal is smaller than 80 x 25 the program says so and waits;
+# back at full size it shows the whole screen again.
+scenario_small_terminal_waits() {
+    start_at_new_system_question
+    tt_resize 70 20
+    tt_wait_for "needs a terminal of at least 80 x 25"
+    tt_expect_screen "70x20"
+    tt_expect_not_screen "Create a new system"
+    tt_resize 80 25
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_expect_row_like 1 "╔*═*╗"
+    tt_expect_not_screen "needs a terminal"
+    tt_keys Escape
+    tt_wait_gone "Create a new system (y/n)?"
+}
+
+# ---------------------------------------------------------------------------
+
+tt_init "$program" || {
+    echo "cannot start tmux"
+    echo "0 passed, 1 failed"
+    exit 1
+}
+
+if (($# > 0)); then
+    scenarios=("$@")
+else
+    mapfile -t scenarios < <(declare -F | awk '{ print $3 }' | grep '^scenario_')
+fi
+
+passed=0
+failed=0
+number=0
+for scenario in "${scenarios[@]}"; do
+    number=$((number + 1))
+    [[ $scenario == scenario_* ]] || scenario="scenario_$scenario"
+    if ! declare -F "$scenario" >/dev/null; then
+        echo "FAIL ${scenario#scenario_} (no such scenario)"
+        failed=$((failed + 1))
+        continue
+    fi
+    TT_PREFIX="t$number"
+    ("$scenario")
+    status=$?
+    tt_end_sessions
+    if ((status == 0)); then
+        echo "ok   ${scenario#scenario_}"
+        passed=$((passed + 1))
+    else
+        echo "FAIL ${scenario#scenario_}"
+        failed=$((failed + 1))
+    fi
+done
+
+echo "$passed passed, $failed failed"
+((failed == 0))

@@ -1,0 +1,273 @@
+# shellcheck shell=bash
+# Helpers for driving the real program in tmux. Sourced by
+# run_terminal_tests.sh; everything here is prefixed tt_.
+#
+# One tmux server on its own socket serves the whole run; every start of the
+# program gets a new detached session of exactly 80 x 25 (no status line),
+# its own fresh working directory and CORVANE_PAUSE=0. A failed check prints
+# what it expected and the pane, then ends the scenario (scenarios run in a
+# subshell, so "exit" ends only the scenario).
+
+TT_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+TT_SOCKET="corvane-test-$$"
+TT_ROOT=""
+TT_SOCKET_PATH=""
+TT_PROGRAM=""
+TT_TIMEOUT=${TT_TIMEOUT:-10}  # seconds a wait may take
+TT_SESSION=""                 # the session of the latest start
+TT_STATE=""                   # its state directory (see pane_wrapper.sh)
+TT_WORK=""                    # its working directory
+TT_STARTS=0
+TT_PREFIX="s"                 # set per scenario, so that no two starts share a name
+
+tt_tmux() {
+    tmux -L "$TT_SOCKET" "$@"
+}
+
+# tt_init PROGRAM: the temporary root and the tmux server.
+tt_init() {
+    TT_PROGRAM=$1
+    TT_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/corvane-terminal-test.XXXXXX") || return 1
+    trap tt_cleanup EXIT
+    trap 'exit 130' INT TERM HUP
+    # Options first, so that every session is made with them. exit-empty off
+    # keeps the server between sessions; without the status line the pane is
+    # the whole 80 x 25 window; remain-on-exit keeps a pane readable should
+    # the wrapper itself end.
+    tt_tmux -f /dev/null start-server \; \
+        set-option -g exit-empty off \; \
+        set-option -g default-terminal tmux-256color \; \
+        set-option -g status off \; \
+        set-option -g remain-on-exit on || return 1
+    TT_SOCKET_PATH=$(tt_tmux display-message -p '#{socket_path}')
+}
+
+tt_cleanup() {
+    tt_tmux kill-server >/dev/null 2>&1
+    [[ -n $TT_SOCKET_PATH && -S $TT_SOCKET_PATH ]] && rm -f -- "$TT_SOCKET_PATH"
+    [[ -n $TT_ROOT && -d $TT_ROOT ]] && rm -rf -- "$TT_ROOT"
+}
+
+# Ends every session of the server (the programs in them get SIGHUP).
+tt_end_sessions() {
+    local s
+    for s in $(tt_tmux list-sessions -F '#{session_name}' 2>/dev/null); do
+        tt_tmux kill-session -t "=$s" >/dev/null 2>&1
+    done
+}
+
+# tt_fail MESSAGE: reports, shows the pane, ends the scenario.
+tt_fail() {
+    echo "    FAILED: $*"
+    if [[ -n $TT_SESSION ]]; then
+        echo "    --- pane ($TT_SESSION) ---"
+        tt_screen | awk '{ printf "    %2d|%s\n", NR, $0 }'
+        echo "    ---"
+    fi
+    exit 1
+}
+
+# tt_start [ARGUMENTS...]: starts the program with these arguments.
+tt_start() {
+    TT_STARTS=$((TT_STARTS + 1))
+    TT_SESSION="$TT_PREFIX-$TT_STARTS"
+    TT_STATE="$TT_ROOT/$TT_SESSION/state"
+    TT_WORK="$TT_ROOT/$TT_SESSION/work"
+    mkdir -p "$TT_STATE" "$TT_WORK" || tt_fail "cannot make $TT_ROOT/$TT_SESSION"
+    local command
+    command=$(printf '%q ' env CORVANE_PAUSE=0 "$TT_HERE/pane_wrapper.sh" "$TT_STATE" "$TT_PROGRAM" "$@")
+    tt_tmux new-session -d -s "$TT_SESSION" -x 80 -y 25 -c "$TT_WORK" "$command" ||
+        tt_fail "tmux could not start a session"
+    local size
+    size=$(tt_tmux display-message -p -t "=$TT_SESSION:" '#{pane_width}x#{pane_height}')
+    [[ $size == 80x25 ]] || tt_fail "the pane is $size, not 80x25"
+}
+
+# The visible pane, one line a row (trailing blanks cut). Extra arguments go
+# to capture-pane (-e for colours).
+tt_screen() {
+    tt_tmux capture-pane -p -t "=$TT_SESSION:" "$@" 2>/dev/null
+}
+
+# tt_row N: row N (1..25) of the pane.
+tt_row() {
+    tt_screen | sed -n "${1}p"
+}
+
+# tt_keys KEY...: tmux key names (F1, S-F1, Escape, C-z, Up, M-q, Enter, ...).
+tt_keys() {
+    tt_tmux send-keys -t "=$TT_SESSION:" "$@" || tt_fail "send-keys $*"
+}
+
+# tt_type TEXT: types the text literally.
+tt_type() {
+    tt_tmux send-keys -t "=$TT_SESSION:" -l "$1" || tt_fail "send-keys -l $1"
+}
+
+# tt_until DESCRIPTION COMMAND...: polls the command until it succeeds.
+tt_until() {
+    local what=$1
+    shift
+    local tries=$((TT_TIMEOUT * 20))
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    tt_fail "waited ${TT_TIMEOUT}s for $what"
+}
+
+tt_screen_has() { tt_screen | grep -qF -- "$1"; }
+tt_screen_lacks() { ! tt_screen_has "$1"; }
+tt_row_has() { [[ $(tt_row "$1") == *"$2"* ]]; }
+tt_row_lacks() { ! tt_row_has "$1" "$2"; }
+# shellcheck disable=SC2053  # $2 is a glob pattern
+tt_row_like() { [[ $(tt_row "$1") == $2 ]]; }
+
+# Waits: the text (or pattern) shows up, or goes away.
+tt_wait_for() { tt_until "\"$1\" on the screen" tt_screen_has "$1"; }
+tt_wait_gone() { tt_until "\"$1\" to leave the screen" tt_screen_lacks "$1"; }
+tt_wait_row() { tt_until "\"$2\" on row $1" tt_row_has "$1" "$2"; }
+tt_wait_row_lacks() { tt_until "row $1 without \"$2\"" tt_row_lacks "$1" "$2"; }
+
+# Checks of the screen as it is now.
+tt_expect_screen() { tt_screen_has "$1" || tt_fail "\"$1\" is not on the screen"; }
+tt_expect_not_screen() { tt_screen_lacks "$1" || tt_fail "\"$1\" is on the screen"; }
+tt_expect_row() { tt_row_has "$1" "$2" || tt_fail "row $1 lacks \"$2\""; }
+tt_expect_not_row() { tt_row_lacks "$1" "$2" || tt_fail "row $1 shows \"$2\""; }
+tt_expect_row_like() { tt_row_like "$1" "$2" || tt_fail "row $1 is not like '$2'"; }
+
+# tt_find_row TEXT: the number of the first row that shows the text.
+tt_find_row() {
+    tt_screen | grep -nF -- "$1" | head -n 1 | cut -d: -f1
+}
+
+# tt_cell ROW COL: "GLYPH FG BG FLAGS" of one cell, read from the escape
+# sequences of capture-pane -e. FG and BG are text-mode colour numbers
+# (0 black, 1 blue, ..., 7 light grey, 8..15 bright) or "d" for the
+# terminal's default; FLAGS holds b for blink, B for bold, r for reverse,
+# or "-" for none. capture-pane states only changes of attributes, also from
+# one row to the next, so the rows above are read as well.
+tt_cell() {
+    local LC_ALL=C.UTF-8
+    local -a classic=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
+    local fg=d bg=d blink="" bold="" reverse="" row=0 line
+    while IFS= read -r line; do
+        row=$((row + 1))
+        local col=0 i=0 n=${#line} ch
+        while ((i < n)); do
+            ch=${line:i:1}
+            if [[ $ch == $'\e' && ${line:i+1:1} == "[" ]]; then
+                local rest=${line:i+2}
+                local params=${rest%%m*}
+                i=$((i + 2 + ${#params} + 1))
+                local -a p
+                IFS=';' read -r -a p <<<"${params:-0}"
+                local k=0
+                while ((k < ${#p[@]})); do
+                    local v=${p[k]:-0}
+                    case $v in
+                        0) fg=d bg=d blink="" bold="" reverse="" ;;
+                        1) bold=B ;;
+                        5) blink=b ;;
+                        7) reverse=r ;;
+                        22) bold="" ;;
+                        25) blink="" ;;
+                        27) reverse="" ;;
+                        3[0-7]) fg=${classic[v - 30]} ;;
+                        9[0-7]) fg=${classic[v - 90 + 8]} ;;
+                        39) fg=d ;;
+                        4[0-7]) bg=${classic[v - 40]} ;;
+                        10[0-7]) bg=${classic[v - 100 + 8]} ;;
+                        49) bg=d ;;
+                        38 | 48)
+                            if [[ ${p[k + 1]:-} == 5 ]]; then
+                                local c=${p[k + 2]:-0}
+                                ((c < 16)) && c=${classic[c]}
+                                if [[ $v == 38 ]]; then fg=$c; else bg=$c; fi
+                                k=$((k + 2))
+                            fi
+                            ;;
+                    esac
+                    k=$((k + 1))
+                done
+                continue
+            fi
+            col=$((col + 1))
+            if ((row == $1 && col == $2)); then
+                local flags="$blink$bold$reverse"
+                echo "$ch $fg $bg ${flags:--}"
+                return 0
+            fi
+            i=$((i + 1))
+        done
+        if ((row == $1)); then
+            local flags="$blink$bold$reverse"
+            echo "  $fg $bg ${flags:--}"  # past the end of the captured text: a blank
+            return 0
+        fi
+    done < <(tt_screen -e)
+    echo "  d d -"
+}
+
+# tt_expect_cell ROW COL GLYPH FG BG [FLAGS]: one cell, glyph and colours.
+tt_expect_cell() {
+    local want="$3 $4 $5 ${6:--}"
+    local got
+    got=$(tt_cell "$1" "$2")
+    [[ $got == "$want" ]] || tt_fail "cell ($1,$2) is \"$got\", expected \"$want\""
+}
+
+# tt_signal NAME: sends a signal to the program itself (not to the pane's shell).
+tt_signal() {
+    local pid
+    pid=$(cat "$TT_STATE/pid" 2>/dev/null) || tt_fail "no process id recorded"
+    kill -s "$1" "$pid" || tt_fail "cannot signal $pid"
+}
+
+# tt_resize WIDTH HEIGHT: resizes the window of the session.
+tt_resize() {
+    tt_tmux resize-window -t "=$TT_SESSION:" -x "$1" -y "$2" || tt_fail "resize-window $1 $2"
+}
+
+tt_has_ended() { [[ -s $TT_STATE/rc ]]; }
+
+# tt_expect_exit [STATUS]: waits for the program to end (with STATUS, 0 if
+# not given), and checks that it gave the terminal back as it found it.
+tt_expect_exit() {
+    local want=${1:-0}
+    tt_until "the program to end" tt_has_ended
+    local rc
+    rc=$(<"$TT_STATE/rc")
+    [[ $rc == "$want" ]] || tt_fail "the program ended with status $rc, expected $want"
+    tt_wait_for "CORVANE-EXITED rc=$rc"
+    tt_expect_terminal_restored
+}
+
+tt_pane_format() {  # FORMAT: a tmux format of the pane, such as #{cursor_flag}
+    tt_tmux display-message -p -t "=$TT_SESSION:" "$1"
+}
+
+# The terminal modes that the program changes and must give back.
+TT_TTY_FLAGS=(icanon echo isig iexten ixon icrnl opost onlcr echoe echok)
+
+tt_stty_flag() {  # FILE FLAG: prints FLAG or -FLAG as the file has it
+    tr ' ' '\n' <"$1" | grep -xE -- "-?$2" | head -n 1
+}
+
+# The tty modes as before the start, a visible cursor, the normal screen.
+tt_expect_terminal_restored() {
+    [[ $(tt_pane_format '#{alternate_on}') == 0 ]] || tt_fail "the alternate screen is still on"
+    [[ $(tt_pane_format '#{cursor_flag}') == 1 ]] || tt_fail "the cursor is still hidden"
+    local before="$TT_STATE/stty-before" after="$TT_STATE/stty-after" flag
+    [[ -s $before && -s $after ]] || tt_fail "no terminal settings recorded"
+    for flag in icanon echo; do
+        [[ $(tt_stty_flag "$after" "$flag") == "$flag" ]] ||
+            tt_fail "after the program the terminal has $(tt_stty_flag "$after" "$flag")"
+    done
+    for flag in "${TT_TTY_FLAGS[@]}"; do
+        local was is
+        was=$(tt_stty_flag "$before" "$flag")
+        is=$(tt_stty_flag "$after" "$flag")
+        [[ $was == "$is" ]] || tt_fail "terminal setting $flag was \"$was\" before, \"$is\" after"
+    done
+}
