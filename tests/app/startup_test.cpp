@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/startup.h"
 #include "support/session.h"
 #include "ui/menus.h"
@@ -99,6 +101,8 @@ struct CommandLineCase {
     int colour1;
     int colour2;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineCases : public ::testing::TestWithParam<CommandLineCase> {};
 

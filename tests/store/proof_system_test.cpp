@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "store/proof_system.h"
 #include "support/session.h"
 #include "ui/menus.h"
@@ -260,6 +262,8 @@ struct ScopeCase {
     std::vector<int> open;  // open hypotheses, outermost first
     int expected;
 };
+
+void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
 
 class ScopeCases : public ::testing::TestWithParam<ScopeCase> {};
 

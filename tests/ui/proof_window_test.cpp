@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -90,6 +92,8 @@ struct LayoutCase {
     std::string row12;
     std::vector<std::pair<int, std::string>> rows;  // window rows 2..11
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kLongFormula = Times("(p→q)", 16);  // 80 characters
 const std::string kLongJustification = " Justification " + std::string(70, 'j');
@@ -366,6 +370,8 @@ struct ModeCase {
     std::vector<int> offsetsByHome;  // after each Home that follows
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class Horizontal : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(Horizontal, ScrollOffsetStaysBetweenOneAndTheLastPosition) {
@@ -478,6 +484,8 @@ struct BracketCase {
     int offset;  // scroll offset afterwards
 };
 
+void PrintTo(const BracketCase& c, std::ostream* os) { *os << c.name; }
+
 class Brackets : public ::testing::TestWithParam<BracketCase> {};
 
 TEST_P(Brackets, MoveTheCursorToTheBracket) {
@@ -554,6 +562,8 @@ struct BlockCase {
     std::string after;  // the rest of the formula after it
     int col;            // cursor column afterwards
 };
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class Block : public ::testing::TestWithParam<BlockCase> {};
 

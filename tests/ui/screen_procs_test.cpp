@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sstream>
 
 #include "support/session.h"
@@ -138,6 +140,8 @@ struct EditCase {
     std::string result;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class LineEditCases : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(LineEditCases, GivesTheEditedText) {
@@ -226,6 +230,8 @@ struct NumberCase {
     int value;
     int lastKey;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 class InputNumberCases : public ::testing::TestWithParam<NumberCase> {};
 
