@@ -19,8 +19,8 @@ struct FormulaWork {
     std::array<std::string, kSlotCount> formulaSlots{};
     // The step kinds of slots 1..40 (entry 0 unused).
     std::array<int, kTemplateSlots + 1> slotTemplate{};
-    // A copy of slots 1..40 of a first formula (entry 0 unused).
-    std::array<std::string, kTemplateSlots + 1> savedSlots{};
+    // A copy of slots 1..40 of a first formula (entries 0 and 41 unused).
+    std::array<std::string, kSlotCount> savedSlots{};
     int formulaError = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "formula/syntax.h"
 #include "ui/menus.h"
 
 namespace corvane {
@@ -257,25 +258,12 @@ void WriteOutputLine(Program& p, std::string& text, int destination) {
     }
 }
 
-namespace {
-
-template <typename Slots>
-std::string Join(const Slots& slots, int from, int to, int step) {
-    std::string out;
-    if (step < 1) return out;
-    const int last = std::min(to, static_cast<int>(slots.size()) - 1);
-    for (int i = std::max(from, 0); i <= last; i += step) out += slots[static_cast<std::size_t>(i)];
-    return out;
-}
-
-}  // namespace
-
 std::string JoinSlots(const Program& p, int from, int to, int step) {
-    return Join(p.formula.formulaSlots, from, to, step);
+    return JoinSlots(p.formula.formulaSlots, from, to, step);
 }
 
 std::string JoinSavedSlots(const Program& p, int from, int to, int step) {
-    return Join(p.formula.savedSlots, std::max(from, 1), to, step);
+    return JoinSlots(p.formula.savedSlots, std::max(from, 1), std::min(to, kTemplateSlots), step);
 }
 
 double NumericValue(std::string_view text) {

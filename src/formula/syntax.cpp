@@ -1,0 +1,244 @@
+#include "formula/syntax.h"
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "ui/menus.h"
+#include "ui/screen_procs.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr unsigned char kSymbolCodes[7] = {26, 'v', '+', '=', '(', ')', '~'};
+
+bool IsBinaryConnective(unsigned char c) { return c == 26 || c == 'v' || c == '+' || c == '='; }
+bool IsArgumentLetter(unsigned char c) { return c >= 'w' && c <= 'z'; }
+bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }
+bool IsLowerCase(unsigned char c) { return c >= 'a' && c <= 'z'; }
+bool IsPredicateLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z' && c != 'E') || (c >= 224 && c <= 237);
+}
+
+bool IsIllegal(unsigned char c) {
+    if (IsBinaryConnective(c)) return false;
+    return c <= 25 || (c >= 27 && c <= 39) || (c >= 42 && c <= 64) || (c >= 91 && c <= 96) ||
+           (c >= 123 && c <= 125) || (c >= 127 && c <= 223) || c >= 238;
+}
+
+unsigned char At(std::string_view text, std::size_t oneBased, unsigned char beyond) {
+    return oneBased >= 1 && oneBased <= text.size() ? static_cast<unsigned char>(text[oneBased - 1]) : beyond;
+}
+
+// The structural pass of a text with connectives or brackets.
+bool CompoundFormPasses(std::string_view text) {
+    int brackets = 0;
+    int operators = 0;
+    int depth = 0;
+    auto follower = [&depth](unsigned char next) {
+        if (!(IsBinaryConnective(next) || next == ')' || next == ' ' || IsArgumentLetter(next))) depth = 99;
+    };
+    const std::size_t n = text.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+        const unsigned char cur = At(text, i, ' ');
+        const unsigned char next = At(text, i + 1, ' ');
+        const unsigned char prev = At(text, i - 1, ' ');
+        if (IsPredicateLetter(cur)) {
+            follower(next);
+        } else if (IsSentenceLetter(cur)) {
+            follower(next);
+            if (IsArgumentLetter(next)) depth = 99;
+        } else if (IsBinaryConnective(cur)) {
+            ++operators;
+        } else if (cur == 'E') {
+            if (IsArgumentLetter(next)) {
+                ++operators;
+            } else {
+                depth = 99;
+            }
+        } else if (cur == '(') {
+            ++brackets;
+            ++depth;
+        } else if (cur == ')') {
+            --depth;
+            ++brackets;
+        } else if (IsArgumentLetter(cur)) {
+            if (next == ')' && prev == '(') {
+                ++operators;
+            } else {
+                follower(next);
+            }
+        }
+    }
+    return depth == 0 && brackets / 2.0 == static_cast<double>(operators);
+}
+
+// The structural pass of a text without connectives and brackets.
+bool SimpleFormPasses(std::string_view text) {
+    const std::size_t lastNegation = text.rfind('~');
+    const std::size_t i = lastNegation == std::string_view::npos ? 1 : lastNegation + 2;
+    const long rest = static_cast<long>(text.size()) - static_cast<long>(i) + 1;
+    const unsigned char cur = At(text, i, ' ');
+    const unsigned char next = At(text, i + 1, 'w');
+    if (IsSentenceLetter(cur)) return rest <= 1;
+    if (IsArgumentLetter(cur)) return false;
+    return rest <= 5 && IsArgumentLetter(next);
+}
+
+template <typename Array>
+std::string Join(const Array& slots, int from, int to, int step) {
+    std::string out;
+    if (step < 1) return out;
+    const int last = std::min(to, static_cast<int>(slots.size()) - 1);
+    for (int i = std::max(from, 0); i <= last; i += step) out += slots[static_cast<std::size_t>(i)];
+    return out;
+}
+
+}  // namespace
+
+int SymbolScore(std::string_view text, int lastIndex) {
+    if (text.empty()) return -1;
+    int score = 0;
+    for (int k = 0; k <= lastIndex && k < 7; ++k) {
+        const std::size_t found = text.find(static_cast<char>(kSymbolCodes[k]));
+        if (found != std::string_view::npos) score += static_cast<int>(found) + 1;
+    }
+    return score;
+}
+
+bool HasBinaryConnective(std::string_view text) { return SymbolScore(text, 3) > 0; }
+
+std::vector<std::string> FormulaFaults(std::string_view text) {
+    std::vector<std::string> faults;
+    if (SymbolScore(text, 5) > 0) {
+        if (!CompoundFormPasses(text)) faults.push_back(kBracketMessage);
+    } else if (!SimpleFormPasses(text)) {
+        faults.push_back(kVariableMessage);
+    }
+    std::size_t leftmost = 0;
+    for (std::size_t i = text.size(); i >= 1; --i) {
+        if (IsIllegal(static_cast<unsigned char>(text[i - 1]))) leftmost = i;
+    }
+    if (leftmost > 0) faults.push_back(std::string(leftmost - 1, ' ') + kIllegalMessage);
+    return faults;
+}
+
+void FillSlots(std::string_view text, const SlotTemplate& slotTemplate, Slots& slots) {
+    for (int k = 1; k <= kTemplateSlots; ++k) slots[static_cast<std::size_t>(k)].clear();
+    const std::size_t n = text.size();
+    std::size_t p = 1;
+    int k = 1;
+    int depth = 0;
+    while (k <= kTemplateSlots && p <= n) {
+        const unsigned char a1 = At(text, p, 0);
+        const unsigned char a2 = At(text, p + 1, 0);
+        const unsigned char a3 = At(text, p + 2, 0);
+        std::string& slot = slots[static_cast<std::size_t>(k)];
+        switch (slotTemplate[static_cast<std::size_t>(k)]) {
+            case 1:  // a run of negation signs
+                if (a1 == '~') {
+                    slot.push_back('~');
+                    ++p;
+                } else {
+                    ++k;
+                }
+                break;
+            case 2:  // one quantifier
+                if (a1 == '(' && a2 == 'E' && IsLowerCase(a3)) {
+                    slot = std::string(text.substr(p - 1, 4));
+                    p += 4;
+                } else if (a1 == '(' && a3 == ')' && IsLowerCase(a2)) {
+                    slot = std::string(text.substr(p - 1, 3));
+                    p += 3;
+                }
+                ++k;
+                break;
+            case 3:  // the negations directly before a body
+                if (a1 == '~') {
+                    slot.push_back('~');
+                    ++p;
+                } else {
+                    for (int back : {8, 6, 4, 2}) {
+                        std::string& negations = slots[static_cast<std::size_t>(k - back)];
+                        const std::string& quantifier = slots[static_cast<std::size_t>(k - back + 1)];
+                        if (!negations.empty() && quantifier.empty()) {
+                            slot += negations;
+                            negations.clear();
+                        }
+                    }
+                    ++k;
+                }
+                break;
+            case 4:  // one character: outer bracket or main connective
+                slot = std::string(1, static_cast<char>(a1));
+                ++p;
+                ++k;
+                break;
+            case 5:  // a body: one letter or a whole bracketed group
+                if (a1 == '(') ++depth;
+                if (a1 == ')') --depth;
+                slot.push_back(static_cast<char>(a1));
+                ++p;
+                if (depth == 0) ++k;
+                break;
+            case 6:  // an argument letter
+                if (IsArgumentLetter(a1)) {
+                    slot = std::string(1, static_cast<char>(a1));
+                    ++p;
+                }
+                ++k;
+                break;
+            default:
+                ++k;
+                break;
+        }
+    }
+}
+
+bool DecomposeQuietly(std::string_view text, const SlotTemplate& slotTemplate, Slots& slots) {
+    for (int k = 1; k <= kTemplateSlots; ++k) slots[static_cast<std::size_t>(k)].clear();
+    if (!FormulaFaults(text).empty()) return false;
+    FillSlots(text, slotTemplate, slots);
+    return true;
+}
+
+std::string JoinSlots(const Slots& slots, int from, int to, int step) { return Join(slots, from, to, step); }
+
+void ShowFormulaError(Program& p, std::string_view text, std::string_view message) {
+    ClearRows(p, 15, 16);
+    p.formula.formulaError = 1;
+    p.screen().Print(text);
+    p.screen().Locate(16, 1);
+    p.screen().Print(message);
+    DrawBars(p, kBarContinue, 3);
+    WaitKey(p, 0, 0, 1);
+    DrawBars(p, p.menu.menuLevel, 0);
+    ClearRows(p, 15, 16);
+}
+
+void ValidateFormula(Program& p, std::string_view text) {
+    p.formula.formulaError = 0;
+    for (const std::string& message : FormulaFaults(text)) ShowFormulaError(p, text, message);
+}
+
+void DecomposeFormula(Program& p, std::string_view text) {
+    Slots& slots = p.formula.formulaSlots;
+    for (int k = 1; k <= kTemplateSlots; ++k) slots[static_cast<std::size_t>(k)].clear();
+    ValidateFormula(p, text);
+    if (p.formula.formulaError == 1) return;
+    FillSlots(text, p.formula.slotTemplate, slots);
+}
+
+void CheckFormula(Program& p, std::string& text) {
+    if (HasBinaryConnective(text)) {
+        DecomposeFormula(p, text);
+        if (p.formula.formulaError == 0 && !HasBinaryConnective(p.formula.formulaSlots[25])) {
+            ShowFormulaError(p, text, kMisplacedMessage);
+        }
+        if (p.formula.formulaError == 1) text.clear();
+    } else if (!text.empty()) {
+        ValidateFormula(p, text);
+    }
+}
+
+}  // namespace corvane

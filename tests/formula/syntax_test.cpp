@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "formula/syntax.h"
+#include "support/session.h"
+#include "ui/menus.h"
+
+namespace corvane::test {
+namespace {
+
+struct FaultCase {
+    const char* formula;  // UTF-8; → is the implication sign
+    std::vector<std::string> faults;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.formula; }
+
+class Faults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Faults, AreTheDisplaysOfTheCheck) {
+    const FaultCase& c = GetParam();
+    EXPECT_EQ(FormulaFaults(Cp(c.formula)), c.faults) << c.formula;
+}
+
+const std::vector<std::string> kNone;
+const std::vector<std::string> kBracket{kBracketMessage};
+const std::vector<std::string> kVariable{kVariableMessage};
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, Faults,
+    ::testing::Values(FaultCase{"(p→q)", kNone}, FaultCase{"~(p→~q)", kNone}, FaultCase{"((p→q)→(~q→~p))", kNone},
+                      FaultCase{"(x)(Fx→Gx)", kNone}, FaultCase{"~(Ex)~Fx", kNone}, FaultCase{"φx", kNone},
+                      FaultCase{"~~p", kNone}, FaultCase{"P", kNone}, FaultCase{"(Px→q)", kNone},
+                      FaultCase{"Pxyzw", kNone}, FaultCase{"(pvq)", kNone}, FaultCase{"((p+q)=(q+p))", kNone},
+                      FaultCase{"(Ex)(Fxy→(y)Gy)", kNone}, FaultCase{"", kNone}, FaultCase{"p~", kNone},
+                      FaultCase{"~", kNone}, FaultCase{"(p→q)r", kNone}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, Faults,
+    ::testing::Values(FaultCase{"p→q", kBracket}, FaultCase{"((p→q))", kBracket}, FaultCase{"(p)", kBracket},
+                      FaultCase{"(Ep)", kBracket}, FaultCase{"(px)", kBracket}, FaultCase{"(p→q", kBracket},
+                      FaultCase{"(pq→r)", kBracket}, FaultCase{"pq", kVariable}, FaultCase{"x", kVariable},
+                      FaultCase{"PQ", kVariable}, FaultCase{"Pxyzwx", kVariable}, FaultCase{"~x", kVariable},
+                      FaultCase{"(p→3)", {"   " + kIllegalMessage}},
+                      FaultCase{"(p q)", {kBracketMessage, "  " + kIllegalMessage}},
+                      FaultCase{"p1", {kVariableMessage, " " + kIllegalMessage}},
+                      FaultCase{"(p→q)#", {"     " + kIllegalMessage}},
+                      FaultCase{"(#→$)", {" " + kIllegalMessage}}));
+
+TEST(SymbolScore, SumsTheFirstPositionsOfTheSymbols) {
+    EXPECT_EQ(SymbolScore("", 5), -1);
+    EXPECT_EQ(SymbolScore("p", 5), 0);
+    EXPECT_EQ(SymbolScore(Cp("(p→q)"), 3), 3);
+    EXPECT_EQ(SymbolScore(Cp("(p→q)"), 5), 3 + 1 + 5);
+    EXPECT_EQ(SymbolScore("(pvq)", 0), 0);
+    EXPECT_EQ(SymbolScore("~p", 5), 0);
+    EXPECT_EQ(SymbolScore("~p", 6), 1);
+    EXPECT_GT(SymbolScore("=", 3), 0);
+}
+
+struct SlotCase {
+    const char* formula;
+    std::map<int, std::string> slots;  // every other slot 1..40 is empty
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.formula; }
+
+class Decomposition : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(Decomposition, FillsTheSlots) {
+    const SlotCase& c = GetParam();
+    Bench b;
+    Slots slots;
+    slots[0] = "before";
+    slots[41] = "after";
+    ASSERT_TRUE(DecomposeQuietly(Cp(c.formula), b.program.formula.slotTemplate, slots)) << c.formula;
+    for (int k = 1; k <= 40; ++k) {
+        const auto found = c.slots.find(k);
+        EXPECT_EQ(slots[static_cast<std::size_t>(k)], found == c.slots.end() ? "" : Cp(found->second))
+            << c.formula << " slot " << k;
+    }
+    EXPECT_EQ(slots[0], "before");
+    EXPECT_EQ(slots[41], "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, Decomposition,
+    ::testing::Values(
+        SlotCase{"(p→q)", {{10, "("}, {20, "p"}, {25, "→"}, {35, "q"}, {40, ")"}}},
+        SlotCase{"~(p→~q)", {{9, "~"}, {10, "("}, {20, "p"}, {25, "→"}, {34, "~"}, {35, "q"}, {40, ")"}}},
+        SlotCase{"((p→q)→(~q→~p))",
+                 {{10, "("}, {20, "(p→q)"}, {25, "→"}, {35, "(~q→~p)"}, {40, ")"}}},
+        SlotCase{"~(x)~~(Ey)(Fxy→Gx)",
+                 {{1, "~"}, {2, "(x)"}, {3, "~~"}, {4, "(Ey)"}, {10, "("}, {20, "F"}, {21, "x"}, {22, "y"},
+                  {25, "→"}, {35, "G"}, {36, "x"}, {40, ")"}}},
+        SlotCase{"(x)~(φxy→~~(z)~p)",
+                 {{2, "(x)"}, {9, "~"}, {10, "("}, {20, "φ"}, {21, "x"}, {22, "y"}, {25, "→"}, {26, "~~"},
+                  {27, "(z)"}, {34, "~"}, {35, "p"}, {40, ")"}}},
+        SlotCase{"(~(pvq)+r)", {{10, "("}, {19, "~"}, {20, "(pvq)"}, {25, "+"}, {35, "r"}, {40, ")"}}},
+        SlotCase{"(Pxyzw=q)",
+                 {{10, "("}, {20, "P"}, {21, "x"}, {22, "y"}, {23, "z"}, {24, "w"}, {25, "="}, {35, "q"}, {40, ")"}}},
+        // Without a connective only the outer prefix means anything.
+        SlotCase{"~~p", {{9, "~~"}, {10, "p"}}},
+        SlotCase{"~(x)~φx", {{1, "~"}, {2, "(x)"}, {9, "~"}, {10, "φ"}, {20, "x"}}},
+        // Five quantifiers: the fifth no longer fits the prefix.
+        SlotCase{"(x)(y)(z)(w)(x)(p→q)",
+                 {{2, "(x)"}, {4, "(y)"}, {6, "(z)"}, {8, "(w)"}, {10, "("}, {20, "x"}, {25, ")"}, {35, "(p→q)"}}}));
+
+TEST(Decomposition, RefusedTextLeavesTheSlotsEmpty) {
+    Bench b;
+    Slots slots;
+    slots[20] = "stale";
+    EXPECT_FALSE(DecomposeQuietly("pq", b.program.formula.slotTemplate, slots));
+    EXPECT_EQ(slots[20], "");
+}
+
+TEST(CheckFormula, ShowsEachDisplayAndAcknowledgesIt) {
+    Bench b;
+    b.console.Snap("first");
+    b.console.Keys({kEnter});
+    b.console.Snap("second");
+    b.console.Keys({kEnter});
+    std::string text = "(p q)";
+    CheckFormula(b.program, text);
+    const Screen& first = b.console.snaps.at("first");
+    EXPECT_EQ(first.RowText(15).substr(0, 6), "(p q) ");
+    EXPECT_EQ(first.RowText(16).substr(0, kBracketMessage.size() + 1), kBracketMessage + " ");
+    EXPECT_EQ(first.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
+    EXPECT_EQ(first.RowText(23).substr(0, 66), std::string(66, ' '));
+    const Screen& second = b.console.snaps.at("second");
+    EXPECT_EQ(second.RowText(15).substr(0, 6), "(p q) ");
+    EXPECT_EQ(second.RowText(16).substr(0, 23), "  ^ Illegal character. ");
+    // Afterwards: the message rows cleared, the bars of the menu back.
+    EXPECT_EQ(b.program.formula.formulaError, 1);
+    EXPECT_EQ(b.screen().RowText(15), std::string(80, ' '));
+    EXPECT_EQ(b.screen().RowText(16), std::string(80, ' '));
+    EXPECT_EQ(b.Row(24).substr(0, 5), "Def 1");
+    EXPECT_EQ(b.console.KeysLeft(), 0u);
+}
+
+struct CheckCase {
+    const char* formula;
+    int displays;
+    const char* textAfter;
+    int error;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.formula; }
+
+class Checks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(Checks, LeaveTheTextAndTheFlag) {
+    const CheckCase& c = GetParam();
+    Bench b;
+    for (int i = 0; i < c.displays; ++i) b.console.Keys({kEnter});
+    std::string text = Cp(c.formula);
+    CheckFormula(b.program, text);
+    EXPECT_EQ(text, Cp(c.textAfter)) << c.formula;
+    EXPECT_EQ(b.program.formula.formulaError, c.error) << c.formula;
+    EXPECT_EQ(b.console.KeysLeft(), 0u) << c.formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckFormula, Checks,
+    ::testing::Values(CheckCase{"(p→q)", 0, "(p→q)", 0}, CheckCase{"~~p", 0, "~~p", 0},
+                      CheckCase{"(p→q", 1, "", 1}, CheckCase{"pq", 1, "pq", 1}, CheckCase{"(p→3)", 1, "", 1},
+                      CheckCase{"(p q)", 2, "(p q)", 1}, CheckCase{"(p→ q)", 1, "", 1}, CheckCase{"p1", 2, "p1", 1},
+                      CheckCase{"(x)(y)(z)(w)(x)(p→q)", 1, "", 1}));
+
+TEST(CheckFormula, EmptyTextIsNotExamined) {
+    Bench b;
+    b.program.formula.formulaError = 1;
+    std::string text;
+    CheckFormula(b.program, text);
+    EXPECT_EQ(b.program.formula.formulaError, 1);  // the previous verdict stands
+    b.program.formula.formulaError = 0;
+    CheckFormula(b.program, text);
+    EXPECT_EQ(b.program.formula.formulaError, 0);
+}
+
+TEST(DecomposeFormula, ShowsTheDisplayAndFillsNothingForARefusedText) {
+    Bench b;
+    b.program.formula.formulaSlots[25] = "stale";
+    b.console.Keys({kEnter});
+    DecomposeFormula(b.program, "(p)");
+    EXPECT_EQ(b.program.formula.formulaError, 1);
+    EXPECT_EQ(b.program.formula.formulaSlots[25], "");
+    DecomposeFormula(b.program, Cp("(p→q)"));
+    EXPECT_EQ(b.program.formula.formulaError, 0);
+    EXPECT_EQ(b.program.formula.formulaSlots[25], Cp("→"));
+    EXPECT_EQ(JoinSlots(b.program.formula.formulaSlots, 11, 24, 1), "p");
+}
+
+}  // namespace
+}  // namespace corvane::test
