@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "formula/atoms.h"
+
 namespace corvane {
 
 inline constexpr char kImplies = 26;  // shown as the arrow glyph
@@ -22,6 +24,10 @@ struct FormulaWork {
     // A copy of slots 1..40 of a first formula (entries 0 and 41 unused).
     std::array<std::string, kSlotCount> savedSlots{};
     int formulaError = 0;
+    // The atoms of the last formula inventoried, and the texts that are to
+    // replace them.
+    AtomInventory atomInventory;
+    ReplacementList replacementList;
 };
 
 // Fills the symbol table and the three template theorems.
