@@ -19,7 +19,6 @@ void BlockCommand(Program&) {}
 void ReplaceCommand(Program&) {}
 void ChangeAllCommand(Program&, char, char, char) {}
 void SubstitutionKey(Program&) {}
-void ValuesCommand(Program&) {}
 void TruthTableCommand(Program&) {}
 void LoadCommand(Program&) {}
 void SaveCommand(Program&) {}

@@ -1,5 +1,9 @@
 #include "semantics/truth_tables.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace corvane {
 
 void TruthTables::SetDefaults() {
@@ -18,6 +22,14 @@ void TruthTables::SetDefaults() {
     }
     negationTable[0] = 1;
     negationTable[1] = 0;
+}
+
+std::string TruthValueText(int value) { return std::to_string(value); }
+
+int TruthValueOf(double number) {
+    if (std::isnan(number)) return 0;
+    const double whole = std::floor(number);
+    return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 }  // namespace corvane
