@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "formula/symbols.h"
+#include "semantics/evaluation.h"
 #include "semantics/truth_tables.h"
 #include "store/proof_system.h"
 #include "ui/console.h"
@@ -85,6 +86,7 @@ struct Program {
     InputState input;
     MenuState menu;
     FormulaWork formula;
+    Evaluation evaluation;
     std::array<KeyMove, kKeyMoveCount> keyMoves{};
 
     // Texts prepared for the file and output commands.
