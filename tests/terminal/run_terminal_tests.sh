@@ -122,6 +122,45 @@ scenario_function_keys_switch_menus() {
     done
 }
 
+# OTHER FUNCTIONS, F3 opens the Values dialog: the count prompt, then the
+# tables of the four connectives and of negation. Here the count becomes 3,
+# the first cell of the implication table is set to 2, and Enter walks every
+# other cell (4 x 9 + 3 in all); the help panel comes back at the end.
+scenario_values_dialog_walks_every_table() {
+    start_at_main_menu
+    tt_keys F8
+    tt_wait_row 18 "*** OTHER FUNCTIONS MENU ***"
+    tt_keys F3
+    tt_wait_row 15 "How many truth values (1-6) 2"
+    tt_expect_row 24 "Press [ENTER] to continue."
+    tt_type 3
+    tt_keys Enter
+    tt_wait_row 15 " →  0  1  2"
+    tt_expect_cell 15 2 "→" 0 7
+    tt_expect_cell 16 5 "1" 7 0
+    tt_type 2
+    tt_keys Enter
+    tt_wait_row 16 " 0  2  1  0"
+    local rest symbol
+    rest=(Enter Enter Enter Enter Enter Enter Enter Enter)
+    tt_keys "${rest[@]}"
+    for symbol in v + =; do
+        tt_wait_row 15 " $symbol  0  1  2"
+        tt_keys "${rest[@]}" Enter
+    done
+    tt_wait_row 15 "    ~"
+    tt_expect_cell 16 44 "1" 7 0
+    tt_expect_cell 16 2 "0" 0 7
+    tt_keys Enter Enter Enter
+    tt_wait_row 18 "*** OTHER FUNCTIONS MENU ***"
+    tt_expect_row 24 "Def 4  Rule 3 Values Table"
+    tt_expect_not_screen "How many truth values"
+    tt_keys F3
+    tt_wait_row 15 "How many truth values (1-6) 3"
+    tt_keys Escape
+    tt_wait_row 18 "*** OTHER FUNCTIONS MENU ***"
+}
+
 # Ctrl+N reaches the program (no terminal feature takes it) and asks the
 # start-up question again.
 scenario_ctrl_n_asks_for_a_new_system() {
