@@ -5,8 +5,6 @@
 
 namespace corvane {
 
-void AxiomCommand(Program&) {}
-void RuleOneCommand(Program&) {}
 void RuleTwoCommand(Program&) {}
 void RuleThreeCommand(Program&) {}
 void DefinitionCommand(Program&) {}
@@ -20,8 +18,6 @@ void ReplaceCommand(Program&) {}
 void ChangeAllCommand(Program&, char, char, char) {}
 void SubstitutionKey(Program&) {}
 void TruthTableCommand(Program&) {}
-void LoadCommand(Program&) {}
-void SaveCommand(Program&) {}
 void FilesCommand(Program&) {}
 void ChgDirCommand(Program&) {}
 void EraseCommand(Program&) {}
@@ -34,8 +30,5 @@ void JumpCommand(Program&) {}
 void DeleteCommand(Program&) {}
 void OccamizeCommand(Program&) {}
 void MemCommand(Program&) {}
-
-// No file command can fail yet, so the trap only runs the command.
-void FileErrorTrap(Program& p, Command command) { command(p); }
 
 }  // namespace corvane

@@ -184,7 +184,7 @@ TEST(MainLoop, LimitOfLinesShowsTheMessageOnceAndLetsTheUserLeave) {
     for (int i = 1; i <= maxLines; ++i) AddLine(s.program, "p", " Axiom", i, 0, -1);
     // No key is taken before the message.
     s.console.Snap("message");
-    s.console.Keys({"x"});
+    s.console.Keys({"x", kEsc});  // the message, then Esc at the Save prompt
     s.console.Snap("after");
     s.console.Keys({kCtrlEnd, kCtrlEnd, F(8), kEsc});
     s.console.Snap("moved");
@@ -207,7 +207,7 @@ TEST(MainLoop, LimitOfTextMemoryShowsTheMessage) {
     const long used = static_cast<long>(s.program.system.textCapacity) - FreeTextMemory(s.program);
     s.program.system.textCapacity = static_cast<std::size_t>(used + 1256);
     s.console.Snap("message");
-    s.console.Keys({kEnter, kEsc, "y"});
+    s.console.Keys({kEnter, kEsc, kEsc, "y"});
     s.Continue();
     EXPECT_EQ(Head(s.console.snaps.at("message"), 15, kLimit.size()), kLimit);
     EXPECT_TRUE(s.finished);

@@ -112,6 +112,7 @@ TEST(Menus, TransitionsFromEveryMenu) {
         HelpPanel(b.program, c.from);
         DrawBars(b.program, c.from, 0);
         const Screen before = b.screen();
+        b.console.Keys({kEsc});  // leaves a command that asks for something
         b.program.input.keyKind = 2;
         b.program.input.keyCode = 58 + c.key;
         DispatchFunctionKey(b.program);

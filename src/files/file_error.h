@@ -1,0 +1,36 @@
+// File failures and the trap that turns them into the program's one-line
+// messages.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+struct Program;
+
+// Classic error codes of the file commands.
+inline constexpr int kErrIllegalFunction = 5;
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrDeviceIo = 57;
+inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrPastEnd = 62;
+inline constexpr int kErrBadRecord = 63;
+inline constexpr int kErrBadFileName = 64;
+inline constexpr int kErrTooManyFiles = 67;
+inline constexpr int kErrDiskNotReady = 71;
+inline constexpr int kErrAccess = 75;
+inline constexpr int kErrPathNotFound = 76;
+
+// Raised by a file command; ends it through the trap.
+struct FileError {
+    int code;
+};
+
+// The message the trap shows for a code.
+std::string FileErrorMessage(int code);
+// The code of an operating-system error number. `reading` tells an open
+// for reading (a missing file) from one for writing (a missing directory);
+// `path` is the file concerned.
+int FileErrorCode(int errorNumber, bool reading, const std::string& path);
+
+}  // namespace corvane
