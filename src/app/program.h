@@ -90,11 +90,11 @@ struct Program {
     std::array<KeyMove, kKeyMoveCount> keyMoves{};
 
     // Texts prepared for the file and output commands.
-    std::string loadPrompt;
-    std::string savePrompt;
-    std::string saveAction;
-    std::string printAction;
-    std::string errorWord;
+    std::string loadPrompt = "load: ";
+    std::string savePrompt = "save: ";
+    std::string saveAction = "save";
+    std::string printAction = "print";
+    std::string errorWord = "Error";
     std::string currentPath;
 
     // The two output destinations of WriteOutputLine while a command writes.

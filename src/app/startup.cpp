@@ -92,11 +92,6 @@ void Startup(Program& p, std::string commandLine) {
 
     ShowTitle(p);
 
-    p.loadPrompt = "load: ";
-    p.savePrompt = "save: ";
-    p.saveAction = "save";
-    p.printAction = "print";
-    p.errorWord = "Error";
     p.menu.menuLevel = kMenuMain;
     p.view.rightEdge = 59;
     p.input.waitMode = 1;

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+#include "app/commands.h"
+#include "files/file_error.h"
+#include "files/system_file.h"
+#include "support/session.h"
+
+namespace corvane::test {
+namespace {
+
+const std::string kImp(1, '\x1A');
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A program after start-up in a fresh working directory.
+struct Files {
+    TempDir dir;
+    Bench b;
+    Program& p = b.program;
+
+    // Runs a file command under the trap with the keys given.
+    void Run(Command command, const std::vector<std::string>& keys) {
+        for (const std::string& k : keys) b.console.Key(k);
+        FileErrorTrap(p, command);
+    }
+};
+
+// A small system: two axioms, a detached line, a conditional proof.
+void SmallSystem(Program& p) {
+    AddLine(p, "(p" + kImp + "(q" + kImp + "p))", " Axiom", 1, 0, kScopeAxiom);
+    AddLine(p, "p", " Axiom", 2, 0, kScopeAxiom);
+    AddLine(p, "(q" + kImp + "p)", " R1", 1, 2, 0);
+    AddLine(p, "(r+q)", " HP", 4, 0, kScopeHypothesis);
+    p.system.hypothesisDepth = 1;
+    p.system.hypothesisStack[1] = 4;
+    p.system.currentScope = 4;
+    AddLine(p, "(q" + kImp + "p)", " R1", 3, 0, 4);
+}
+
+TEST(SystemFile, SaveWritesOneRecordPerLine) {
+    Files f;
+    SmallSystem(f.p);
+    f.Run(SaveCommand, {kEnter});
+    EXPECT_EQ(ReadFile("23-AXIOM"),
+              "\"(p>(q>p))\",1,0,-1,\" Axiom\"\r\n"
+              "\"p\",2,0,-1,\" Axiom\"\r\n"
+              "\"(q>p)\",1,2,0,\" R1\"\r\n"
+              "\"(r+q)\",4,0,1,\" HP\"\r\n"
+              "\"(q>p)\",3,0,4,\" R1\"\r\n");
+    EXPECT_EQ(f.p.system.lineCount, 5);  // nothing changes in memory
+}
+
+TEST(SystemFile, EmptySystemIsAnEmptyFile) {
+    Files f;
+    f.Run(SaveCommand, {"EMPTY", kEnter});
+    EXPECT_EQ(ReadFile("EMPTY"), "");
+    AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
+    f.Run(LoadCommand, {kEnter});
+    EXPECT_EQ(f.p.system.lineCount, 0);
+    EXPECT_EQ(f.p.system.axiomCount, 0);
+}
+
+TEST(SystemFile, ThePromptOffersTheSystemName) {
+    Files f;
+    AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
+    f.b.console.Snap("prompt");
+    f.Run(SaveCommand, {kEnter});
+    const Screen& prompt = f.b.console.snaps.at("prompt");
+    EXPECT_EQ(prompt.RowText(15).substr(0, 15), "Current path:  ");
+    EXPECT_EQ(prompt.RowText(16).substr(0, 33), "Enter filename to save: 23-AXIOM ");
+    EXPECT_EQ(prompt.Col(), 25);
+    EXPECT_TRUE(std::filesystem::exists("23-AXIOM"));
+
+    // A typed name replaces the offer and becomes the system's name.
+    f.Run(SaveCommand, {"MINE", kEnter});
+    EXPECT_TRUE(std::filesystem::exists("MINE"));
+    EXPECT_EQ(f.p.settings.systemName, "MINE");
+    EXPECT_EQ(CellsUtf8(f.b.screen(), 1, 1, 9), "╔═ MINE ═");
+
+    // Esc leaves without writing anything.
+    f.Run(SaveCommand, {"OTHER", kEsc});
+    EXPECT_FALSE(std::filesystem::exists("OTHER"));
+    EXPECT_EQ(f.p.settings.systemName, "MINE");
+    f.Run(LoadCommand, {kEsc});
+    EXPECT_EQ(f.p.system.lineCount, 1);
+}
+
+struct RoundTrip {
+    const char* name;
+    std::function<void(Program&)> build;
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
+class RoundTrips : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(RoundTrips, LoadGivesBackWhatSaveWrote) {
+    Files f;
+    GetParam().build(f.p);
+    const ProofSystem saved = f.p.system;
+    f.Run(SaveCommand, {"ROUND", kEnter});
+
+    Files g;
+    std::filesystem::copy_file(f.dir.path() / "ROUND", g.dir.path() / "ROUND");
+    AddLine(g.p, "stale", " Axiom", 1, 0, kScopeAxiom);
+    g.Run(LoadCommand, {"ROUND", kEnter});
+    const ProofSystem& loaded = g.p.system;
+    ASSERT_EQ(loaded.lineCount, saved.lineCount);
+    for (int i = 1; i <= saved.lineCount; ++i) EXPECT_EQ(loaded.line(i), saved.line(i)) << "line " << i;
+    EXPECT_EQ(loaded.line(saved.lineCount + 1), ProofLine{});
+    EXPECT_EQ(loaded.axiomCount, saved.axiomCount);
+    ASSERT_EQ(loaded.hypothesisDepth, saved.hypothesisDepth);
+    for (int k = 1; k <= saved.hypothesisDepth; ++k)
+        EXPECT_EQ(loaded.hypothesisStack[static_cast<std::size_t>(k)], saved.hypothesisStack[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(loaded.currentScope, saved.currentScope);
+    EXPECT_EQ(g.p.settings.systemName, "ROUND");
+}
+
+void Open(Program& p, int line) {
+    ProofSystem& sys = p.system;
+    sys.hypothesisStack[static_cast<std::size_t>(++sys.hypothesisDepth)] = line;
+    sys.currentScope = line;
+}
+
+void Close(Program& p) {
+    ProofSystem& sys = p.system;
+    --sys.hypothesisDepth;
+    sys.currentScope = sys.hypothesisDepth == 0 ? 0 : sys.hypothesisStack[static_cast<std::size_t>(sys.hypothesisDepth)];
+}
+
+// Conditional proofs opened at lines 1 and 2: the nested one closed, the
+// outer one still open.
+void ProofsAtLinesOneAndTwo(Program& p) {
+    AddLine(p, "p", " HP", 1, 0, kScopeHypothesis);
+    Open(p, 1);
+    AddLine(p, "q", " HP", 2, 0, kScopeHypothesis);
+    Open(p, 2);
+    AddLine(p, "(p+q)", " DR2", 1, 2, 2);
+    AddLine(p, "(q" + kImp + "(p+q))", " RCP", 2, 3, kScopeNestedDischarge);
+    Close(p);
+    AddLine(p, "(p+p)", " DR2", 1, 1, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemFile, RoundTrips,
+    ::testing::Values(
+        RoundTrip{"Empty", [](Program&) {}},
+        RoundTrip{"Axioms", SmallSystem},
+        RoundTrip{"ProofsAtLinesOneAndTwo", ProofsAtLinesOneAndTwo},
+        RoundTrip{"OuterProofClosed",
+                  [](Program& p) {
+                      ProofsAtLinesOneAndTwo(p);
+                      AddLine(p, "(p" + kImp + "(p+p))", " RCP", 1, 5, kScopeOuterDischarge);
+                      Close(p);
+                      AddLine(p, "r", " Axiom", 7, 0, kScopeAxiom);
+                  }},
+        RoundTrip{"AxiomInsertedAtLineOne",
+                  [](Program& p) {
+                      ProofsAtLinesOneAndTwo(p);
+                      p.system.pendingLine = -1;
+                      p.system.axiomCount = 1;
+                      int position = 1;
+                      CreateLine(p, "(r" + kImp + "r)", " Axiom", 1, 0, position);
+                  }},
+        RoundTrip{"TwoOpenProofs",
+                  [](Program& p) {
+                      SmallSystem(p);  // its proof at line 4 is open
+                      AddLine(p, "s", " HP", 6, 0, kScopeHypothesis);
+                      Open(p, 6);
+                      AddLine(p, "(s+(r+q))", " DR2", 6, 4, 6);
+                  }},
+        RoundTrip{"LongJustification",
+                  [](Program& p) {
+                      AddLine(p, "p", " Axiom", 1, 0, kScopeAxiom);
+                      AddLine(p, std::string(254, 'q'), " R2 " + std::string(3000, 'j'), 1, 0, 0);
+                      AddLine(p, "(p\xED" "x" + kImp + "\xEB)", " Axiom", 3, 0, kScopeAxiom);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemFile, ReadingConvertsOldSignsAndMarksAxioms) {
+    Files f;
+    WriteFile("OLD", "\"(p\xFAq)\",1,0,0,\" Axiom\"\n"
+                     "\"(p\xF0q)\",2,0,0,\" A\"\n"
+                     "\"(p>q)\",1,2,5,\" R1 p>q\"\r\n"
+                     "\n");
+    f.Run(LoadCommand, {"OLD", kEnter});
+    const ProofSystem& sys = f.p.system;
+    ASSERT_EQ(sys.lineCount, 3);
+    EXPECT_EQ(sys.line(1), (ProofLine{"(p+q)", " Axiom", 1, 0, kScopeAxiom}));
+    EXPECT_EQ(sys.line(2), (ProofLine{"(p=q)", " A", 2, 0, kScopeAxiom}));
+    EXPECT_EQ(sys.line(3), (ProofLine{"(p" + kImp + "q)", " R1 p" + kImp + "q", 1, 2, 5}));
+    EXPECT_EQ(sys.axiomCount, 2);
+}
+
+TEST(SystemFile, FilesThatCannotBeLoadedFaithfullyAreRefused) {
+    std::string thousandAndOne;
+    for (int i = 1; i <= 1001; ++i) thousandAndOne += "\"p\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
+    std::string twentyOneOpen;
+    for (int i = 1; i <= 21; ++i) twentyOneOpen += "\"p\"," + std::to_string(i) + ",0,1,\" HP\"\r\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"EndsInsideARecord", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>q)\",2,0"},
+        {"UnclosedText", "\"p\",1,0,-1,\" Axiom\r\n"},
+        {"NotANumber", "\"p\",x,0,-1,\" Axiom\"\r\n"},
+        {"NumberTooLarge", "\"p\",1,0,99999,\" Axiom\"\r\n"},
+        {"ExtraField", "\"p\",1,0,-1,\" Axiom\",7\r\n"},
+        {"FormulaTooLong", "\"" + std::string(255, 'p') + "\",1,0,-1,\" Axiom\"\r\n"},
+        {"MoreThanAThousandRecords", thousandAndOne},
+        {"DischargeWithoutProof", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>p)\",1,1,-2,\" RCP\"\r\n"},
+        {"NestedDischargeOfOuterProof", "\"p\",1,0,1,\" HP\"\r\n\"(p>p)\",1,1,2,\" RCP\"\r\n"},
+        {"OuterDischargeWhileNested",
+         "\"p\",1,0,1,\" HP\"\r\n\"q\",2,0,1,\" HP\"\r\n\"(q>q)\",2,2,-2,\" RCP\"\r\n"},
+        {"TooManyOpenProofs", twentyOneOpen},
+    };
+    for (const auto& [name, bytes] : cases) {
+        Files f;
+        WriteFile("BAD", bytes);
+        AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
+        f.b.console.Keys({"BAD", kEnter});
+        f.b.console.Snap("message");
+        f.Run(LoadCommand, {kEnter});
+        EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ") << name;
+        EXPECT_EQ(f.p.system.lineCount, 0) << name;
+        EXPECT_EQ(f.p.system.line(1), ProofLine{}) << name;
+        EXPECT_EQ(f.p.system.hypothesisDepth, 0) << name;
+        EXPECT_EQ(f.p.system.axiomCount, 0) << name;
+        EXPECT_EQ(f.b.console.KeysLeft(), 0u) << name;
+    }
+}
+
+TEST(SystemFile, JoinPath) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* joined;
+    };
+    for (const Case& c : {Case{"", "X", "X"}, Case{"/tmp/", "X", "/tmp/X"}, Case{"/tmp", "X", "/tmp/X"},
+                          Case{"work", "23-AXIOM", "work/23-AXIOM"}, Case{"A:\\", "X", "A:\\X"},
+                          Case{"C:\\WORK", "X", "C:\\WORK/X"}, Case{"../up/", "a.b", "../up/a.b"}}) {
+        EXPECT_EQ(JoinPath(c.path, c.name), c.joined) << c.path << " + " << c.name;
+    }
+}
+
+struct TrapCase {
+    const char* name;
+    Command command;
+    std::string typed;
+    std::string message;
+};
+
+void PrintTo(const TrapCase& c, std::ostream* os) { *os << c.name; }
+
+class TrapMessages : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(TrapMessages, ShowTheMessageAndLeaveTheSystemAsTheCommandLeftIt) {
+    const TrapCase& c = GetParam();
+    Files f;
+    std::filesystem::create_directory("adir");
+    WriteFile("CUT", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0");
+    WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
+    SmallSystem(f.p);
+    const ProofSystem before = f.p.system;
+    f.b.console.Keys({c.typed, kEnter});
+    f.b.console.Snap("message");
+    f.b.console.Keys({kEnter});
+    FileErrorTrap(f.p, c.command);
+    const Screen& message = f.b.console.snaps.at("message");
+    EXPECT_EQ(message.RowText(15).substr(0, c.message.size() + 1), c.message + " ");
+    EXPECT_EQ(message.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
+    EXPECT_EQ(message.RowText(23).substr(0, 66), std::string(66, ' '));
+    // Afterwards: the frame and the window are drawn again, the message is gone.
+    EXPECT_EQ(f.b.screen().RowText(15), std::string(80, ' '));
+    EXPECT_EQ(f.b.Row(24).substr(0, 5), "Def 1");
+    EXPECT_EQ(f.p.settings.systemName, c.typed);
+    if (c.command == &LoadCommand) {
+        EXPECT_EQ(f.p.system.lineCount, 0);
+        EXPECT_EQ(f.p.system.line(1), ProofLine{});
+        EXPECT_EQ(f.p.system.axiomCount, 0);
+        EXPECT_EQ(f.p.system.hypothesisDepth, 0);
+        // A second Load works normally.
+        f.Run(LoadCommand, {"GOOD", kEnter});
+        EXPECT_EQ(f.p.system.lineCount, 2);
+        EXPECT_EQ(f.p.system.axiomCount, 2);
+    } else {
+        EXPECT_EQ(f.p.system, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemFile, TrapMessages,
+    ::testing::Values(TrapCase{"LoadMissingFile", LoadCommand, "NOSUCH", "File not found."},
+                      TrapCase{"LoadMissingDirectory", LoadCommand, "nodir/X", "Path not found."},
+                      TrapCase{"LoadCutRecord", LoadCommand, "CUT", "Bad file format."},
+                      TrapCase{"LoadDirectory", LoadCommand, "adir", "Bad file name."},
+                      TrapCase{"SaveMissingDirectory", SaveCommand, "nodir/X", "Path not found."},
+                      TrapCase{"SaveOverDirectory", SaveCommand, "adir", "Bad file name."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemFile, FailedSaveLeavesTheOldFileAsItWas) {
+    Files f;
+    SmallSystem(f.p);
+    f.Run(SaveCommand, {"KEEP", kEnter});
+    const std::string old = ReadFile("KEEP");
+    ASSERT_FALSE(old.empty());
+    for (int i = 0; i < 40; ++i) AddLine(f.p, std::string(200, 'p'), " Axiom", 6 + i, 0, kScopeAxiom);
+    const ProofSystem before = f.p.system;
+
+    // Files may not grow beyond what the old one holds: the new one cannot
+    // be written whole.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = old.size() + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    f.b.console.Keys({kEnter});
+    f.b.console.Snap("message");
+    f.b.console.Keys({kEnter});
+    FileErrorTrap(f.p, SaveCommand);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 11), "Disk full. ");
+    EXPECT_EQ(ReadFile("KEEP"), old);
+    EXPECT_EQ(f.p.system, before);
+    // No half-written file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(SystemFile, SaveKeepsTheModeOfTheFileItReplaces) {
+    Files f;
+    WriteFile("MODE", "old");
+    std::filesystem::permissions("MODE", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    f.Run(SaveCommand, {"MODE", kEnter});
+    EXPECT_EQ(ReadFile("MODE"), "");
+    EXPECT_EQ(std::filesystem::status("MODE").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+TEST(SystemFile, LoadRefusesWhatDoesNotFitIntoTheTextStore) {
+    Files f;
+    std::string bytes;
+    for (int i = 1; i <= 10; ++i) bytes += "\"" + std::string(200, 'p') + "\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
+    WriteFile("BIG", bytes);
+    const long used = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p);
+    f.p.system.textCapacity = static_cast<std::size_t>(used + 6000 + 5 * 206 + 10);
+    f.b.console.Keys({"BIG", kEnter});
+    f.b.console.Snap("message");
+    f.b.console.Keys({kEnter});
+    FileErrorTrap(f.p, LoadCommand);
+    EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ");
+    EXPECT_EQ(f.p.system.lineCount, 0);
+    f.p.system.textCapacity = kTextStoreBytes;
+    f.Run(LoadCommand, {kEnter});
+    EXPECT_EQ(f.p.system.lineCount, 10);
+}
+
+TEST(SystemFile, LoadShowsTheNameAndTheLines) {
+    Session s;
+    WriteFile("PEANO", "\"(p>(q>p))\",1,0,-1,\" Axiom\"\r\n\"p\",2,0,-1,\" Axiom\"\r\n\"(q>p)\",1,2,0,\" R1\"\r\n");
+    s.console.Keys({"n", "PEANO", kEnter});
+    s.Start();
+    EXPECT_EQ(s.program.system.lineCount, 3);
+    EXPECT_EQ(CellsUtf8(s.screen(), 1, 1, 10), "╔═ PEANO ═");
+    EXPECT_EQ(CellsUtf8(s.screen(), 2, 2, 13), "  1 (p→(q→p))");
+    EXPECT_EQ(CellsUtf8(s.screen(), 4, 2, 9), "  3 (q→p)");
+    EXPECT_EQ(CellsUtf8(s.screen(), 4, 60, 9), "║ 1, 2 R1");
+    EXPECT_EQ(s.program.view.cursorRow, 2);
+}
+
+TEST(SystemFile, AfterAFailureTheMainLoopMovesWithTheAcknowledgingKey) {
+    Session s;
+    WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
+    s.console.Keys({"n", "GOOD", kEnter});
+    s.console.Keys({Ctrl('w'), "nodir/X", kEnter, kDown});
+    s.Start();
+    EXPECT_EQ(s.program.system.lineCount, 2);
+    EXPECT_EQ(s.program.view.cursorRow, 3);  // the Down that acknowledged the message moved the cursor
+    EXPECT_FALSE(s.finished);
+}
+
+}  // namespace
+}  // namespace corvane::test
