@@ -91,15 +91,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool IsHypothesisLine(const ProofLine& line, int number) {
-    return line.justification == kHypothesisJustification && line.scope == kScopeHypothesis && line.ref1 == number;
-}
-
-bool IsDischargeLine(const ProofLine& line) {
-    return line.justification == kDischargeJustification &&
-           (line.scope == kScopeNestedDischarge || line.scope == kScopeOuterDischarge);
-}
-
 [[noreturn]] void Fail(int errorNumber, bool reading, const std::string& path) {
     throw FileError{FileErrorCode(errorNumber, reading, path)};
 }
@@ -251,7 +242,8 @@ bool InstallLines(ProofSystem& system, std::vector<ProofLine> lines) {
     system.lineCount = count;
     for (int i = 1; i <= count; ++i) {
         const ProofLine& line = system.line(i);
-        if (IsHypothesisLine(line, i)) {
+        // A hypothesis names itself as its first reference.
+        if (IsHypothesisLine(line) && line.ref1 == i) {
             if (system.hypothesisDepth >= kHypothesisStackSize) return false;
             ++system.hypothesisDepth;
             system.hypothesisStack[static_cast<std::size_t>(system.hypothesisDepth)] = i;

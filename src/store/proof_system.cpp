@@ -12,11 +12,16 @@
 
 namespace corvane {
 
-bool ScopeIsMarker(const ProofLine& line) {
-    return (line.justification == kHypothesisJustification && line.scope == kScopeHypothesis) ||
-           (line.justification == kDischargeJustification &&
-            (line.scope == kScopeNestedDischarge || line.scope == kScopeOuterDischarge));
+bool IsHypothesisLine(const ProofLine& line) {
+    return line.justification == kHypothesisJustification && line.scope == kScopeHypothesis;
 }
+
+bool IsDischargeLine(const ProofLine& line) {
+    return line.justification == kDischargeJustification &&
+           (line.scope == kScopeNestedDischarge || line.scope == kScopeOuterDischarge);
+}
+
+bool ScopeIsMarker(const ProofLine& line) { return IsHypothesisLine(line) || IsDischargeLine(line); }
 
 long FreeTextMemory(const Program& p) {
     std::size_t used = 0;
@@ -143,9 +148,8 @@ int IsOutOfScope(const Program& p, int lineNumber) {
     if (sys.currentScope > 0 && s > 0) {
         // A hypothesis line and a discharge line carry markers, not line
         // numbers, in their scope; every other line names its hypothesis.
-        const bool hypothesis = line.justification == kHypothesisJustification && s == kScopeHypothesis;
-        const bool discharge = line.justification == kDischargeJustification && s == kScopeNestedDischarge;
-        if (discharge) return 0;
+        const bool hypothesis = IsHypothesisLine(line);
+        if (IsDischargeLine(line)) return 0;
         for (int k = 1; k <= sys.hypothesisDepth; ++k) {
             const int open = sys.hypothesisStack[static_cast<std::size_t>(k)];
             if (lineNumber == open) return 0;

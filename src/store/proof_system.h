@@ -67,9 +67,11 @@ struct ProofSystem {
     bool operator==(const ProofSystem&) const = default;
 };
 
-// A hypothesis line and a discharge line keep their scope markers 1 and 2
-// when lines are renumbered; every other line's positive scope is a line
-// number.
+// A hypothesis line carries the marker 1 in its scope, a discharge line 2 or
+// -2; every other line's positive scope is a line number. The markers stay
+// as they are when lines are renumbered.
+bool IsHypothesisLine(const ProofLine& line);
+bool IsDischargeLine(const ProofLine& line);
 bool ScopeIsMarker(const ProofLine& line);
 
 // Bytes still free in the text store.
