@@ -44,6 +44,32 @@ start_at_main_menu() {
     tt_wait_gone "Create a new system (y/n)?"
 }
 
+# The empty axiom prompt: "Enter axiom: " and a field of 67 fill marks.
+empty_axiom_prompt="Enter axiom: $(printf '■%.0s' {1..67})"
+
+# At the axiom prompt: types the formula (the implication sign with F1), waits
+# until the field shows it and presses Enter.
+enter_axiom() {
+    tt_type_formula "$1"
+    tt_wait_row 15 "Enter axiom: $1■"
+    tt_keys Enter
+}
+
+# Enter on a formula that is not a tautology brings up the warning on row 16,
+# with the entry left on row 15 and the cursor behind the question; then the
+# answer is given.
+enter_axiom_past_warning() {
+    local formula=$1 answer=$2
+    enter_axiom "$formula"
+    tt_wait_row_is 16 "WARNING: Not a tautology.  Do wish to add this line?"
+    tt_expect_row_is 15 "Enter axiom: $formula"
+    tt_expect_row 24 "Press [ENTER] to continue."
+    tt_wait_cursor 16 53
+    tt_keys "$answer"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_expect_row_is 16 ""
+}
+
 # ---------------------------------------------------------------------------
 # Scenarios
 
@@ -225,6 +251,139 @@ scenario_small_terminal_waits() {
     tt_expect_not_screen "needs a terminal"
     tt_keys Escape
     tt_wait_gone "Create a new system (y/n)?"
+}
+
+# A first proof from start to finish, and back again in a second run: axiom
+# entry with the tautology warning kept and declined, Rule 1 on the line under
+# the cursor, Save under a typed name (the file: one record a line, CR LF, ">"
+# for the implication sign), exit, a new start in the same directory that
+# loads the file through "n" at the first question, and one more step of the
+# proof on the loaded lines.
+scenario_first_proof_saved_and_loaded() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    start_at_new_system_question
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_expect_row_is 24 " →      v      +      =      ~       δ     ß     σ     τ     φ     Return"
+    tt_wait_cursor 15 14
+
+    # A tautology goes in without a question.
+    enter_axiom "(p→(q→p))"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_expect_not_screen "WARNING"
+    # Not tautologies: kept with y, dropped with n, kept with y.
+    enter_axiom_past_warning "(p→q)" y
+    enter_axiom_past_warning "(q→r)" n
+    enter_axiom_past_warning "p" y
+    # Enter on the empty field ends axiom entry; the window shows the three
+    # axioms kept, and nothing of the dropped one.
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+    tt_expect_window_row 3 2 "(p→q)" " 2 Axiom"
+    tt_expect_window_row 4 3 "p" " 3 Axiom"
+    tt_expect_window_row 5 4 "" " 0"
+    tt_expect_not_screen "(q→r)"
+    tt_expect_line_count 3
+    tt_expect_row_is 15 ""
+    tt_wait_cursor 2 6
+
+    # Down twice: the cursor is on line 3, the atom p, where Rule 1 refuses.
+    tt_keys Down
+    tt_wait_cursor 3 6
+    tt_keys Down
+    tt_wait_cursor 4 6
+    tt_keys F4
+    tt_wait_row_is 15 "Cannot perform Rule 1."
+    tt_expect_row 24 "Press [ENTER] to continue."
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_expect_row_is 15 ""
+    tt_expect_line_count 3
+
+    # Up twice to line 1: Rule 1 finds p in line 3 and offers line 4.
+    tt_keys Up Up
+    tt_wait_cursor 2 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 4"
+    tt_expect_row 24 "Press [ENTER] to continue."
+    tt_wait_cursor 15 13
+    tt_keys Enter
+    tt_wait_row_is 5 "$(tt_window_row 4 "(q→p)" " 1, 3 R1")"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 4
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+    tt_expect_window_row 4 3 "p" " 3 Axiom"
+    tt_expect_window_row 6 5 "" " 0"
+    tt_expect_row_is 15 ""
+
+    # Ctrl+W: the name field offers the system name; a typed name replaces it.
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_expect_row_is 15 "Current path:"
+    tt_type PROOF1
+    tt_wait_row_is 16 "Enter filename to save: PROOF1■■■■■■"
+    tt_keys Enter
+    tt_wait_row 1 "═ PROOF1 ═"
+    tt_expect_row_like 1 "╔═ PROOF1 ═*╦═ PROOFS ═*╗"
+    tt_wait_row 24 "$main_bar"
+    local records=(
+        '"(p>(q>p))",1,0,-1," Axiom"'
+        '"(p>q)",2,0,-1," Axiom"'
+        '"p",3,0,-1," Axiom"'
+        '"(q>p)",1,3,0," R1"'
+    )
+    tt_wait_file PROOF1 "${records[@]}"
+    [[ -e $TT_WORK/23-AXIOM ]] && tt_fail "Save also wrote a file 23-AXIOM"
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+
+    # A new start in the same directory; n at the question opens Load.
+    tt_start_in "$TT_WORK"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys n
+    tt_wait_row_is 16 "Enter filename to load: 23-AXIOM"
+    tt_expect_row_is 15 "Current path:"
+    tt_type PROOF1
+    tt_wait_row_is 16 "Enter filename to load: PROOF1■■■■■■"
+    tt_keys Enter
+    tt_wait_row 1 "═ PROOF1 ═"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+    tt_expect_window_row 3 2 "(p→q)" " 2 Axiom"
+    tt_expect_window_row 4 3 "p" " 3 Axiom"
+    tt_expect_window_row 5 4 "(q→p)" " 1, 3 R1"
+    tt_expect_window_row 6 5 "" " 0"
+    tt_expect_line_count 4
+    tt_expect_row_is 15 ""
+    tt_wait_cursor 2 6
+
+    # The loaded lines are proof lines like any other: Rule 1 on line 2,
+    # (p→q), finds p in line 3 and gives q as line 5.
+    tt_keys Down
+    tt_wait_cursor 3 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 5"
+    tt_keys Enter
+    tt_wait_row_is 6 "$(tt_window_row 5 "q" " 2, 3 R1")"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 5
+
+    # Saving again offers the loaded name; Enter accepts it.
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: PROOF1"
+    tt_keys Enter
+    tt_wait_file PROOF1 "${records[@]}" '"q",2,3,0," R1"'
+    tt_wait_row_lacks 16 "Enter filename"
+    tt_wait_row 24 "$main_bar"
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
 }
 
 # ---------------------------------------------------------------------------

@@ -67,12 +67,23 @@ tt_fail() {
     exit 1
 }
 
-# tt_start [ARGUMENTS...]: starts the program with these arguments.
+# tt_start [ARGUMENTS...]: starts the program with these arguments in a new,
+# empty working directory.
 tt_start() {
+    tt_start_in "" "$@"
+}
+
+# tt_start_in DIRECTORY [ARGUMENTS...]: starts the program in that working
+# directory, so that it finds the files an earlier start left there (pass
+# "$TT_WORK" for the directory of the latest start); an empty DIRECTORY
+# makes a new one. Every start has its own session and state directory.
+tt_start_in() {
+    local work=$1
+    shift
     TT_STARTS=$((TT_STARTS + 1))
     TT_SESSION="$TT_PREFIX-$TT_STARTS"
     TT_STATE="$TT_ROOT/$TT_SESSION/state"
-    TT_WORK="$TT_ROOT/$TT_SESSION/work"
+    TT_WORK=${work:-"$TT_ROOT/$TT_SESSION/work"}
     mkdir -p "$TT_STATE" "$TT_WORK" || tt_fail "cannot make $TT_ROOT/$TT_SESSION"
     local command
     command=$(printf '%q ' env CORVANE_PAUSE=0 "$TT_HERE/pane_wrapper.sh" "$TT_STATE" "$TT_PROGRAM" "$@")
@@ -116,6 +127,21 @@ tt_until() {
     tt_fail "waited ${TT_TIMEOUT}s for $what"
 }
 
+# tt_type_formula TEXT: types a formula the way a user does, the implication
+# sign with F1 and every other character literally.
+tt_type_formula() {
+    local LC_ALL=C.UTF-8
+    local text=$1 i ch
+    for ((i = 0; i < ${#text}; i++)); do
+        ch=${text:i:1}
+        if [[ $ch == "→" ]]; then
+            tt_keys F1
+        else
+            tt_type "$ch"
+        fi
+    done
+}
+
 tt_screen_has() { tt_screen | grep -qF -- "$1"; }
 tt_screen_lacks() { ! tt_screen_has "$1"; }
 tt_row_has() { [[ $(tt_row "$1") == *"$2"* ]]; }
@@ -135,6 +161,84 @@ tt_expect_not_screen() { tt_screen_lacks "$1" || tt_fail "\"$1\" is on the scree
 tt_expect_row() { tt_row_has "$1" "$2" || tt_fail "row $1 lacks \"$2\""; }
 tt_expect_not_row() { tt_row_lacks "$1" "$2" || tt_fail "row $1 shows \"$2\""; }
 tt_expect_row_like() { tt_row_like "$1" "$2" || tt_fail "row $1 is not like '$2'"; }
+
+# Row N reads exactly TEXT (trailing blanks are cut, as tt_row cuts them).
+tt_row_is() { [[ $(tt_row "$1") == "$2" ]]; }
+tt_wait_row_is() { tt_until "row $1 to read \"$2\"" tt_row_is "$1" "$2"; }
+tt_expect_row_is() {
+    local got
+    got=$(tt_row "$1")
+    [[ $got == "$2" ]] || tt_fail "row $1 reads \"$got\", expected \"$2\""
+}
+
+# tt_pad TEXT WIDTH: the text cut or padded with blanks to WIDTH characters.
+tt_pad() {
+    local LC_ALL=C.UTF-8
+    local text=${1:0:$2}
+    while ((${#text} < $2)); do text+=" "; done
+    printf '%s' "$text"
+}
+
+# tt_window_row NUMBER FORMULA REFERENCE: a row of the proof window in
+# display mode 3 as it must read: the line number in columns 2..5, the
+# formula from column 6, the divider in column 60 and the reference text
+# (such as " 1 Axiom" or " 2, 1 R1") from column 61.
+tt_window_row() {
+    printf '║%3d %s║%s║' "$1" "$(tt_pad "$2" 54)" "$(tt_pad "$3" 19)"
+}
+
+# tt_expect_window_row ROW NUMBER FORMULA REFERENCE: row ROW shows that line.
+tt_expect_window_row() {
+    tt_expect_row_is "$1" "$(tt_window_row "$2" "$3" "$4")"
+}
+
+# tt_expect_line_count N: the main bar shows N in columns 76..79.
+tt_expect_line_count() {
+    local LC_ALL=C.UTF-8
+    local row want
+    row=$(tt_row 24)
+    want=$(printf '%4d' "$1")
+    [[ ${row:75:4} == "$want" && ${#row} == 79 ]] ||
+        tt_fail "row 24 does not show the line count $1 in columns 76..79"
+}
+
+# The cursor at ROW, COL (1-based) and visible.
+tt_cursor_at() {
+    [[ $(tt_pane_format '#{cursor_flag} #{cursor_y} #{cursor_x}') == "1 $(($1 - 1)) $(($2 - 1))" ]]
+}
+tt_wait_cursor() { tt_until "the cursor at row $1, column $2" tt_cursor_at "$1" "$2"; }
+
+# tt_file_is NAME RECORD...: the file NAME in the working directory holds
+# exactly these records, each ended by CR LF, byte for byte.
+tt_file_is() {
+    local file="$TT_WORK/$1" want="$TT_STATE/want-$1"
+    shift
+    [[ -f $file ]] || return 1
+    if (($# > 0)); then printf '%s\r\n' "$@" >"$want"; else : >"$want"; fi
+    cmp -s -- "$want" "$file"
+}
+
+# tt_expect_file NAME RECORD...: as tt_file_is; on failure shows both.
+tt_expect_file() {
+    local name=$1
+    tt_file_is "$@" && return 0
+    [[ -f $TT_WORK/$name ]] || tt_fail "there is no file $name in the working directory"
+    echo "    --- expected $name ---"
+    od -c "$TT_STATE/want-$name" | sed 's/^/    /'
+    echo "    --- $name as written ---"
+    od -c "$TT_WORK/$name" | sed 's/^/    /'
+    tt_fail "the file $name does not hold the expected records"
+}
+
+# tt_wait_file NAME RECORD...: waits until the file holds exactly these records.
+tt_wait_file() {
+    local tries=$((TT_TIMEOUT * 20))
+    while ((tries-- > 0)); do
+        tt_file_is "$@" && return 0
+        sleep 0.05
+    done
+    tt_expect_file "$@"
+}
 
 # tt_find_row TEXT: the number of the first row that shows the text.
 tt_find_row() {
