@@ -103,8 +103,6 @@ struct Program {
 
     // Set by the Exit prompt; the main loop ends on it.
     bool exitRequested = false;
-    // True while the system is at its line or memory limit.
-    bool atLimit = false;
 };
 
 // Raised to end the running command and return to the movement step of the

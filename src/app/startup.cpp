@@ -109,8 +109,7 @@ void Startup(Program& p, std::string commandLine) {
 void MainLoop(Program& p) {
     bool limitShown = false;
     while (!p.exitRequested) {
-        p.atLimit = AtLimit(p);
-        if (!p.atLimit) {
+        if (!AtLimit(p)) {
             limitShown = false;
         } else if (!limitShown) {
             // Entering the limit: say so and offer to save. The user can go
