@@ -187,6 +187,19 @@ scenario_values_dialog_walks_every_table() {
     tt_wait_row 18 "*** OTHER FUNCTIONS MENU ***"
 }
 
+# --version and --help answer on standard output without taking the
+# terminal; anything else on the command line starts the program.
+scenario_version_and_help() {
+    local out
+    out=$("$program" --version) || tt_fail "--version failed"
+    [[ $out == "Corvane 5.3" ]] || tt_fail "--version printed '$out'"
+    out=$("$program" --help) || tt_fail "--help failed"
+    [[ $out == *"Usage: corvane [SYSTEM] [FOREGROUND [BACKGROUND]]"* ]] || tt_fail "--help lacks the usage line"
+    [[ $out == *"Ctrl+PgUp Ctrl+PgDn    0, 132 / 118"* ]] || tt_fail "--help lacks the key table"
+    [[ $out == *"CORVANE_PAUSE=0"* && $out == *"CORVANE_PRINTER"* ]] || tt_fail "--help lacks the environment"
+    start_at_new_system_question --help now
+}
+
 # Ctrl+N reaches the program (no terminal feature takes it) and asks the
 # start-up question again.
 scenario_ctrl_n_asks_for_a_new_system() {
