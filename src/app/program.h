@@ -101,6 +101,10 @@ struct Program {
     std::ostream* outputFile1 = nullptr;
     std::ostream* outputFile2 = nullptr;
 
+    // The system file image of the system as last loaded or saved; the
+    // system holds unsaved work while it differs from this.
+    std::string savedImage;
+
     // Set by the Exit prompt; the main loop ends on it.
     bool exitRequested = false;
 };

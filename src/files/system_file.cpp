@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/file_error.h"
+#include "files/recovery.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
@@ -282,6 +283,7 @@ void SaveCommand(Program& p) {
         p.screen().Print("Saving " + path);
         file.Write(FormatSystemFile(p.system));
         file.Commit();
+        MarkSystemSaved(p);
         FrameTitle(p, p.settings.systemName, 1, 3, 59);
     }
     DrawBars(p, p.menu.menuLevel, 0);
@@ -306,6 +308,7 @@ void LoadCommand(Program& p) {
             free -= static_cast<long>(line.formula.size() + line.justification.size());
         }
         if (!InstallLines(p.system, std::move(*lines))) throw FileError{kErrPastEnd};
+        MarkSystemSaved(p);
         FrameTitle(p, p.settings.systemName, 1, 3, p.view.rightEdge);
     }
     DrawBars(p, p.menu.menuLevel, 0);
