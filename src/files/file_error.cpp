@@ -74,7 +74,10 @@ void FileErrorTrap(Program& p, Command command) {
         // The command's files are closed as its stack unwinds.
         ClearRows(p, 15, 17);
         p.screen().Print(FileErrorMessage(failure.code));
-        if (failure.code == kErrPastEnd || failure.code == kErrBadRecord) ResetSystem(p);
+        if (!failure.detail.empty()) {
+            p.screen().Locate(16, 1);
+            p.screen().Print(failure.detail);
+        }
         DrawBars(p, kBarContinue, 3);
         WaitKey(p, 0, 0, 1);
         DrawMainFrame(p);

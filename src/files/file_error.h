@@ -21,9 +21,11 @@ inline constexpr int kErrDiskNotReady = 71;
 inline constexpr int kErrAccess = 75;
 inline constexpr int kErrPathNotFound = 76;
 
-// Raised by a file command; ends it through the trap.
+// Raised by a file command; ends it through the trap. `detail`, when there
+// is one, is shown on the row under the message.
 struct FileError {
     int code;
+    std::string detail;
 };
 
 // The message the trap shows for a code.

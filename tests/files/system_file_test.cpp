@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/commands.h"
 #include "files/file_error.h"
 #include "files/system_file.h"
 #include "support/session.h"
+#include "ui/proof_window.h"
 
 namespace corvane::test {
 namespace {
@@ -208,38 +210,72 @@ TEST(SystemFile, ReadingConvertsOldSignsAndMarksAxioms) {
     EXPECT_EQ(sys.axiomCount, 2);
 }
 
-TEST(SystemFile, FilesThatCannotBeLoadedFaithfullyAreRefused) {
+TEST(SystemFile, FilesThatCannotBeLoadedFaithfullyAreRefusedAndTheSystemStays) {
     std::string thousandAndOne;
     for (int i = 1; i <= 1001; ++i) thousandAndOne += "\"p\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
     std::string twentyOneOpen;
     for (int i = 1; i <= 21; ++i) twentyOneOpen += "\"p\"," + std::to_string(i) + ",0,1,\" HP\"\r\n";
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"EndsInsideARecord", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>q)\",2,0"},
-        {"UnclosedText", "\"p\",1,0,-1,\" Axiom\r\n"},
-        {"NotANumber", "\"p\",x,0,-1,\" Axiom\"\r\n"},
-        {"NumberTooLarge", "\"p\",1,0,99999,\" Axiom\"\r\n"},
-        {"ExtraField", "\"p\",1,0,-1,\" Axiom\",7\r\n"},
-        {"FormulaTooLong", "\"" + std::string(255, 'p') + "\",1,0,-1,\" Axiom\"\r\n"},
-        {"MoreThanAThousandRecords", thousandAndOne},
-        {"DischargeWithoutProof", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>p)\",1,1,-2,\" RCP\"\r\n"},
-        {"NestedDischargeOfOuterProof", "\"p\",1,0,1,\" HP\"\r\n\"(p>p)\",1,1,2,\" RCP\"\r\n"},
-        {"OuterDischargeWhileNested",
-         "\"p\",1,0,1,\" HP\"\r\n\"q\",2,0,1,\" HP\"\r\n\"(q>q)\",2,2,-2,\" RCP\"\r\n"},
-        {"TooManyOpenProofs", twentyOneOpen},
+    // The second row names the limit a file passed; other faults have none.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string detail;
     };
-    for (const auto& [name, bytes] : cases) {
+    const std::vector<Case> cases = {
+        {"EndsInsideARecord", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>q)\",2,0", ""},
+        {"UnclosedText", "\"p\",1,0,-1,\" Axiom\r\n", ""},
+        {"NotANumber", "\"p\",x,0,-1,\" Axiom\"\r\n", ""},
+        {"NumberTooLarge", "\"p\",1,0,99999,\" Axiom\"\r\n", ""},
+        {"ExtraField", "\"p\",1,0,-1,\" Axiom\",7\r\n", ""},
+        {"ByteTwentySixInsideTheFile", "\"p\",1,0,-1,\" Axiom\"\x1A\r\n", ""},
+        {"FormulaTooLong", "\"p\",1,0,-1,\" Axiom\"\r\n\"" + std::string(255, 'p') + "\",2,0,-1,\" Axiom\"\r\n",
+         "Line 2: a formula has at most 254 characters."},
+        {"MoreThanAThousandRecords", thousandAndOne, "The file holds more than 1000 lines."},
+        {"DischargeWithoutProof", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>p)\",1,1,-2,\" RCP\"\r\n", ""},
+        {"NestedDischargeOfOuterProof", "\"p\",1,0,1,\" HP\"\r\n\"(p>p)\",1,1,2,\" RCP\"\r\n", ""},
+        {"OuterDischargeWhileNested",
+         "\"p\",1,0,1,\" HP\"\r\n\"q\",2,0,1,\" HP\"\r\n\"(q>q)\",2,2,-2,\" RCP\"\r\n", ""},
+        {"TooManyOpenProofs", twentyOneOpen, "Line 21 opens more than 20 conditional proofs."},
+    };
+    for (const Case& c : cases) {
         Files f;
-        WriteFile("BAD", bytes);
-        AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
+        WriteFile("BAD", c.bytes);
+        SmallSystem(f.p);
+        f.p.settings.systemName = "MINE";
+        DrawMainFrame(f.p);
+        RefreshWindow(f.p);
+        const ProofSystem before = f.p.system;
+        const Screen window = f.b.screen();
         f.b.console.Keys({"BAD", kEnter});
         f.b.console.Snap("message");
         f.Run(LoadCommand, {kEnter});
-        EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ") << name;
-        EXPECT_EQ(f.p.system.lineCount, 0) << name;
-        EXPECT_EQ(f.p.system.line(1), ProofLine{}) << name;
-        EXPECT_EQ(f.p.system.hypothesisDepth, 0) << name;
-        EXPECT_EQ(f.p.system.axiomCount, 0) << name;
-        EXPECT_EQ(f.b.console.KeysLeft(), 0u) << name;
+        const Screen& message = f.b.console.snaps.at("message");
+        EXPECT_EQ(message.RowText(15).substr(0, 17), "Bad file format. ") << c.name;
+        EXPECT_EQ(message.RowText(16), c.detail + std::string(80 - c.detail.size(), ' ')) << c.name;
+        // The system in memory, its name and the window are as they were.
+        EXPECT_EQ(f.p.system, before) << c.name;
+        EXPECT_EQ(f.p.settings.systemName, "MINE") << c.name;
+        for (int row = 1; row <= 12; ++row) EXPECT_EQ(f.b.screen().RowText(row), window.RowText(row)) << c.name;
+        EXPECT_EQ(f.b.console.KeysLeft(), 0u) << c.name;
+    }
+}
+
+TEST(SystemFile, OldLineEndsAndTheEndOfFileMarkAreRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string a = "\"(p>(q>p))\",1,0,-1,\" Axiom\"";
+    const std::string b = "\"p\",2,0,-1,\" Axiom\"";
+    for (const Case& c : {Case{"CrLf", a + "\r\n" + b + "\r\n"}, Case{"LoneCr", a + "\r" + b + "\r"},
+                          Case{"Lf", a + "\n" + b}, Case{"MixedWithBlankRecords", a + "\r\r\n\n" + b + "\n\r"},
+                          Case{"TrailingMark", a + "\r\n" + b + "\r\n\x1A"},
+                          Case{"MarkRightAfterTheLastRecord", a + "\r\n" + b + "\x1A\x1A"}}) {
+        const auto lines = ParseSystemFile(c.bytes);
+        ASSERT_TRUE(lines.has_value()) << c.name;
+        ASSERT_EQ(lines->size(), 2u) << c.name;
+        EXPECT_EQ((*lines)[0], (ProofLine{"(p" + kImp + "(q" + kImp + "p))", " Axiom", 1, 0, kScopeAxiom})) << c.name;
+        EXPECT_EQ((*lines)[1], (ProofLine{"p", " Axiom", 2, 0, kScopeAxiom})) << c.name;
     }
 }
 
@@ -286,18 +322,17 @@ TEST_P(TrapMessages, ShowTheMessageAndLeaveTheSystemAsTheCommandLeftIt) {
     // Afterwards: the frame and the window are drawn again, the message is gone.
     EXPECT_EQ(f.b.screen().RowText(15), std::string(80, ' '));
     EXPECT_EQ(f.b.Row(24).substr(0, 5), "Def 1");
-    EXPECT_EQ(f.p.settings.systemName, c.typed);
+    EXPECT_EQ(f.p.system, before);
     if (c.command == &LoadCommand) {
-        EXPECT_EQ(f.p.system.lineCount, 0);
-        EXPECT_EQ(f.p.system.line(1), ProofLine{});
-        EXPECT_EQ(f.p.system.axiomCount, 0);
-        EXPECT_EQ(f.p.system.hypothesisDepth, 0);
-        // A second Load works normally.
+        // A failed Load keeps the name as well; a second Load works normally.
+        EXPECT_EQ(f.p.settings.systemName, "23-AXIOM");
         f.Run(LoadCommand, {"GOOD", kEnter});
         EXPECT_EQ(f.p.system.lineCount, 2);
         EXPECT_EQ(f.p.system.axiomCount, 2);
+        EXPECT_EQ(f.p.system.hypothesisDepth, 0);
+        EXPECT_EQ(f.p.settings.systemName, "GOOD");
     } else {
-        EXPECT_EQ(f.p.system, before);
+        EXPECT_EQ(f.p.settings.systemName, c.typed);
     }
 }
 
@@ -356,22 +391,92 @@ TEST(SystemFile, SaveKeepsTheModeOfTheFileItReplaces) {
                   std::filesystem::perms::group_read);
 }
 
-TEST(SystemFile, LoadRefusesWhatDoesNotFitIntoTheTextStore) {
+TEST(SystemFile, LoadRefusesOnlyTextsThatDoNotFitIntoTheStore) {
     Files f;
     std::string bytes;
     for (int i = 1; i <= 10; ++i) bytes += "\"" + std::string(200, 'p') + "\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
     WriteFile("BIG", bytes);
-    const long used = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p);
-    f.p.system.textCapacity = static_cast<std::size_t>(used + 6000 + 5 * 206 + 10);
+    const long others = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p) -
+                        static_cast<long>(f.p.settings.systemName.size());
+    const long texts = 10 * (200 + 6);
+    const long exact = others + static_cast<long>(std::string("BIG").size()) + texts;
+
+    f.p.system.textCapacity = static_cast<std::size_t>(exact - 1);
     f.b.console.Keys({"BIG", kEnter});
     f.b.console.Snap("message");
     f.b.console.Keys({kEnter});
     FileErrorTrap(f.p, LoadCommand);
     EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ");
+    EXPECT_EQ(f.b.console.snaps.at("message").RowText(16).substr(0, 54),
+              "The texts of the file do not fit into the text store. ");
     EXPECT_EQ(f.p.system.lineCount, 0);
-    f.p.system.textCapacity = kTextStoreBytes;
-    f.Run(LoadCommand, {kEnter});
+
+    // Texts that fill the store to the last byte still load.
+    f.p.system.textCapacity = static_cast<std::size_t>(exact);
+    f.Run(LoadCommand, {"BIG", kEnter});
     EXPECT_EQ(f.p.system.lineCount, 10);
+    EXPECT_EQ(FreeTextMemory(f.p), 0);
+}
+
+// A system built right up to the limit that line creation sets can always be
+// loaded again.
+TEST(SystemFile, ASystemBuiltNearTheLimitLoadsAgain) {
+    Files f;
+    const long others = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p);
+    f.p.system.textCapacity = static_cast<std::size_t>(others + 20000);
+    int n = 0;
+    while (FreeTextMemory(f.p) > 1500 + 300) {
+        ++n;
+        AddLine(f.p, std::string(250, 'p'), " Axiom", n, 0, kScopeAxiom);
+    }
+    // The last lines as the rules make them, each while more than 1500 bytes are free.
+    while (FreeTextMemory(f.p) > 1500) {
+        const int before = f.p.system.lineCount;
+        int position = before + 1;
+        CreateLine(f.p, std::string(254, 'q'), " 1, 1 R1 with a long justification", 1, 1, position);
+        ASSERT_EQ(f.p.system.lineCount, before + 1);
+    }
+    ASSERT_LT(FreeTextMemory(f.p), 1500);
+    const ProofSystem built = f.p.system;
+    f.Run(SaveCommand, {"FULL", kEnter});
+
+    Files g;
+    g.p.system.textCapacity = f.p.system.textCapacity;
+    std::filesystem::copy_file(f.dir.path() / "FULL", g.dir.path() / "FULL");
+    g.Run(LoadCommand, {"FULL", kEnter});
+    ASSERT_EQ(g.p.system.lineCount, built.lineCount);
+    for (int i = 1; i <= built.lineCount; ++i) EXPECT_EQ(g.p.system.line(i), built.line(i)) << "line " << i;
+}
+
+TEST(SystemFile, LoadRefusesWhatIsNoPlainFileBeforeReadingIt) {
+    Files f;
+    ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
+    SmallSystem(f.p);
+    const ProofSystem before = f.p.system;
+    // A pipe without a writer would hold a blocking open for ever; a device
+    // would be read until the size limit.
+    for (const std::string name : {"PIPE", "/dev/zero", "/dev/null"}) {
+        f.b.console.Keys({name, kEnter});
+        f.b.console.Snap("message");
+        f.Run(LoadCommand, {kEnter});
+        EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 15), "Bad file name. ") << name;
+        EXPECT_EQ(f.p.system, before) << name;
+    }
+}
+
+TEST(SystemFile, LoadRefusesAFileLargerThanTheLimitWithoutReadingIt) {
+    Files f;
+    {
+        std::ofstream out("HUGE", std::ios::binary);
+        out << "\"p\",1,0,-1,\" Axiom\"\r\n";
+    }
+    std::filesystem::resize_file("HUGE", kLargestSystemFile + 1);
+    f.b.console.Keys({"HUGE", kEnter});
+    f.b.console.Snap("message");
+    f.Run(LoadCommand, {kEnter});
+    EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ");
+    EXPECT_EQ(f.b.console.snaps.at("message").RowText(16).substr(0, 31), "The file is larger than 8 MiB. ");
+    EXPECT_EQ(f.p.system.lineCount, 0);
 }
 
 TEST(SystemFile, LoadShowsTheNameAndTheLines) {
