@@ -1,12 +1,15 @@
 #include "ui/terminal_console.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -30,8 +33,10 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include <curses.h>
+#include <term.h>
 
 #include "ui/cp437.h"
+#include "ui/key_decoding.h"
 
 namespace corvane {
 
@@ -108,9 +113,118 @@ bool IsUtf8Codeset() {
 
 volatile std::sig_atomic_t gSignal = 0;
 
-void NoteTerminationSignal(int signal) { gSignal = signal; }
+void NoteTerminationSignal(int signal) {
+    if (gSignal == 0) gSignal = signal;
+}
 
-constexpr std::array<int, 3> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
+// Signals that end the program in an orderly way: the handler notes them,
+// and the next poll or pause throws TerminalSignal.
+constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Signals after which the program cannot go on: the terminal is put back
+// from inside the handler, and the signal takes its default course.
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What a crash handler needs to give the terminal back, prepared before
+// ncurses takes it over: the tty modes of the keyboard and the screen as
+// they were, and the strings that end the full-screen mode (attributes
+// off, cursor shown, keypad mode off, alternate screen left).
+struct SavedTty {
+    int fd = -1;
+    termios modes{};
+};
+std::array<SavedTty, 2> gSavedTty{};
+std::array<char, 512> gLeaveSequence{};
+std::size_t gLeaveLength = 0;
+volatile std::sig_atomic_t gTerminalTaken = 0;
+
+// Room for the crash handlers to run when the stack itself has overflowed.
+alignas(16) std::array<char, 64 * 1024> gCrashStack{};
+
+void SaveTtyModes() {
+    const int fds[2] = {STDIN_FILENO, STDOUT_FILENO};
+    for (std::size_t i = 0; i < gSavedTty.size(); ++i) {
+        gSavedTty[i].fd = tcgetattr(fds[i], &gSavedTty[i].modes) == 0 ? fds[i] : -1;
+    }
+}
+
+// Async-signal-safe: tcsetattr and write only.
+void PutBackTtyModes() {
+    for (const SavedTty& saved : gSavedTty) {
+        if (saved.fd >= 0) tcsetattr(saved.fd, TCSANOW, &saved.modes);
+    }
+}
+
+void WriteLeaveSequence() {
+    std::size_t done = 0;
+    while (done < gLeaveLength) {
+        const ssize_t put = write(STDOUT_FILENO, gLeaveSequence.data() + done, gLeaveLength - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void RestoreTerminalAndReraise(int signal) {
+    if (gTerminalTaken != 0) {
+        gTerminalTaken = 0;
+        PutBackTtyModes();
+        WriteLeaveSequence();
+    }
+    // The handler was installed one-shot: the signal now has its default
+    // action, and it is not blocked inside the handler.
+    raise(signal);
+}
+
+// Appends a terminfo string without its padding ("$<5>"), which only
+// tputs would know how to honour.
+void AppendCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* end = std::strchr(c, '>');
+            if (end != nullptr) {
+                c = end;
+                continue;
+            }
+        }
+        if (gLeaveLength >= gLeaveSequence.size()) return;
+        gLeaveSequence[gLeaveLength++] = *c;
+    }
+}
+
+// Looks the terminal up before anything is sent to it: refuses what
+// cannot show the screen, and prepares the crash handlers' strings.
+void CheckTerminal() {
+    if (isatty(STDIN_FILENO) == 0) throw std::runtime_error("standard input is not a terminal");
+    if (isatty(STDOUT_FILENO) == 0) throw std::runtime_error("standard output is not a terminal");
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    }
+    const char* cup = tigetstr("cup");
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    if (addressable) {
+        gLeaveLength = 0;
+        for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(name);
+    }
+    del_curterm(cur_term);
+    if (!addressable) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error("the terminal \"" + std::string(term != nullptr ? term : "") +
+                                 "\" cannot move the cursor; a full-screen terminal is needed");
+    }
+}
+
+void EnsureCrashStack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
+    stack_t stack{};
+    stack.ss_sp = gCrashStack.data();
+    stack.ss_size = gCrashStack.size();
+    stack.ss_flags = 0;
+    sigaltstack(&stack, nullptr);
+}
 
 TerminalConsole* gActive = nullptr;
 std::terminate_handler gPreviousTerminate = nullptr;
@@ -131,9 +245,10 @@ struct Input {
     int value;
 };
 
-using SavedHandlers = std::array<struct sigaction, kTerminationSignals.size()>;
+using SavedTerminationHandlers = std::array<struct sigaction, kTerminationSignals.size()>;
+using SavedCrashHandlers = std::array<struct sigaction, kCrashSignals.size()>;
 
-void InstallSignalHandlers(SavedHandlers& previous) {
+void InstallTerminationHandlers(SavedTerminationHandlers& previous) {
     struct sigaction action {};
     action.sa_handler = NoteTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -143,10 +258,22 @@ void InstallSignalHandlers(SavedHandlers& previous) {
     }
 }
 
-void RestoreSignalHandlers(const SavedHandlers& previous) {
-    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
-        sigaction(kTerminationSignals[i], &previous[i], nullptr);
+// After ncurses and after any handler that a runtime (a sanitizer) has put
+// in place at start-up, so that these are the ones that run.
+void InstallCrashHandlers(SavedCrashHandlers& previous) {
+    EnsureCrashStack();
+    struct sigaction action {};
+    action.sa_handler = RestoreTerminalAndReraise;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+        sigaction(kCrashSignals[i], &action, &previous[i]);
     }
+}
+
+template <std::size_t N>
+void PutBackHandlers(const std::array<int, N>& signals, const std::array<struct sigaction, N>& previous) {
+    for (std::size_t i = 0; i < N; ++i) sigaction(signals[i], &previous[i], nullptr);
 }
 
 void CheckSignal() {
@@ -220,6 +347,9 @@ private:
     void CheckSize();
 
     std::optional<Input> Read(int waitMs);
+    std::optional<Input> ReadNow();
+    bool AtEndOfInput();
+    [[noreturn]] void TerminalGone();
     std::string Decode(const Input& input);
     std::string DecodeKeyCode(int code);
     std::string DecodeAfterEsc();
@@ -228,7 +358,8 @@ private:
     const Screen& screen_;
     SCREEN* terminal_ = nullptr;
     bool active_ = false;
-    SavedHandlers previousHandlers_{};
+    SavedTerminationHandlers previousTerminationHandlers_{};
+    SavedCrashHandlers previousCrashHandlers_{};
 
     bool colours_ = false;
     bool sixteenColours_ = false;
@@ -252,15 +383,20 @@ void TerminalConsole::State::Open() {
     std::setlocale(LC_ALL, "");
     if (!IsUtf8Codeset()) std::setlocale(LC_ALL, "C.UTF-8");
 
+    CheckTerminal();
+    SaveTtyModes();
+
     // Ours before ncurses starts, so that it leaves these signals alone.
-    InstallSignalHandlers(previousHandlers_);
+    InstallTerminationHandlers(previousTerminationHandlers_);
 
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr) {
-        RestoreSignalHandlers(previousHandlers_);
+        PutBackHandlers(kTerminationSignals, previousTerminationHandlers_);
         throw std::runtime_error("cannot use this terminal (is TERM set?)");
     }
     active_ = true;
+    gTerminalTaken = 1;
+    InstallCrashHandlers(previousCrashHandlers_);
 
     raw();
     noecho();
@@ -290,7 +426,12 @@ void TerminalConsole::State::Restore() {
     curs_set(1);
     endwin();
     std::fflush(stdout);
-    RestoreSignalHandlers(previousHandlers_);
+    // endwin puts back the modes of the screen's tty; the keyboard's, should
+    // it be another tty, were changed too.
+    PutBackTtyModes();
+    gTerminalTaken = 0;
+    PutBackHandlers(kCrashSignals, previousCrashHandlers_);
+    PutBackHandlers(kTerminationSignals, previousTerminationHandlers_);
 }
 
 void TerminalConsole::State::CloseScreen() {
@@ -382,18 +523,60 @@ void TerminalConsole::State::Paint() {
     paintedCursorCol_ = cursorCol;
 }
 
+// A key that ncurses has or can read at once.
+std::optional<Input> TerminalConsole::State::ReadNow() {
+    timeout(0);
+    wint_t ch = 0;
+    const int rc = get_wch(&ch);
+    if (rc == ERR) return std::nullopt;
+    return Input{rc == KEY_CODE_YES, static_cast<int>(ch)};
+}
+
+// ncurses answers "no key" alike for a timeout and for the end of input,
+// so the wait is the console's own: ncurses is asked first, then the
+// keyboard is watched with poll(2), and a keyboard that reports input that
+// nobody can read has reached its end.
 std::optional<Input> TerminalConsole::State::Read(int waitMs) {
     if (!pending_.empty()) {
         const Input input = pending_.front();
         pending_.pop_front();
         return input;
     }
-    timeout(waitMs);
-    wint_t ch = 0;
-    const int rc = get_wch(&ch);
-    if (rc == ERR) return std::nullopt;
-    return Input{rc == KEY_CODE_YES, static_cast<int>(ch)};
+    if (std::optional<Input> input = ReadNow()) return input;
+    if (waitMs <= 0) {
+        if (AtEndOfInput()) TerminalGone();
+        return std::nullopt;
+    }
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&keyboard, 1, waitMs);
+    if (ready < 0) {
+        // A signal: a resize shows up as a key, a termination is noted.
+        if (errno == EINTR || errno == EAGAIN) return ReadNow();
+        TerminalGone();
+    }
+    if (ready == 0) return std::nullopt;
+    if ((keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
+    if (std::optional<Input> input = ReadNow()) return input;
+    if (AtEndOfInput()) TerminalGone();
+    return std::nullopt;
 }
+
+// True when the keyboard says it has input but holds none: the end of
+// file, a hang-up or a read error. (Bytes that ncurses has just taken for a
+// character it has not finished leave the keyboard without input, so they
+// are not mistaken for the end.)
+bool TerminalConsole::State::AtEndOfInput() {
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&keyboard, 1, 0);
+    if (ready < 0) return errno != EINTR && errno != EAGAIN;
+    if (ready == 0) return false;
+    if ((keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+    int waiting = 0;
+    return !(ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0);
+}
+
+// The keyboard is gone for good: the program ends as on a hang-up.
+void TerminalConsole::State::TerminalGone() { throw TerminalSignal{SIGHUP}; }
 
 std::string TerminalConsole::State::PollKey() {
     CheckSignal();
@@ -429,15 +612,9 @@ void TerminalConsole::State::Pause(int seconds) {
 
 std::string TerminalConsole::State::Decode(const Input& input) {
     if (input.isKeyCode) return DecodeKeyCode(input.value);
-    const int c = input.value;
-    if (c == 27) return DecodeAfterEsc();
-    if (c == 127 || c == 8) return Ordinary(8);
-    if (c >= 1 && c <= 26) return Ordinary(c);  // Ctrl+A..Ctrl+Z, Enter 13, Ctrl+J 10
-    if (c >= 32 && c <= 126) return Ordinary(c);
-    if (c >= 0x80) {
-        if (const auto byte = UnicodeToCp437(static_cast<char32_t>(c))) return Ordinary(*byte);
-    }
-    return {};
+    if (input.value == 27) return DecodeAfterEsc();
+    if (input.value < 0) return {};
+    return CharacterKey(static_cast<char32_t>(input.value));
 }
 
 std::string TerminalConsole::State::DecodeKeyCode(int code) {

@@ -15,9 +15,12 @@
 
 namespace corvane {
 
-// Thrown by PollKey and Pause once SIGTERM, SIGHUP or SIGINT has arrived.
-// The handler only notes the signal; whoever catches this restores the
-// terminal and ends the program (conventionally with status 128 + signal).
+// Thrown by PollKey and Pause once SIGTERM, SIGHUP, SIGINT or SIGQUIT has
+// arrived, and by PollKey when the keyboard has gone away (the end of
+// input, a hang-up or a read error), which counts as SIGHUP. The handler
+// only notes the signal; whoever catches this keeps the unsaved work,
+// restores the terminal and ends the program (conventionally with status
+// 128 + signal).
 struct TerminalSignal {
     int signal;
 };
@@ -25,8 +28,11 @@ struct TerminalSignal {
 class TerminalConsole : public Console {
 public:
     // Takes over the terminal: UTF-8 locale, raw keys without echo, colours,
-    // cursor hidden. Throws std::runtime_error when there is no terminal to
-    // take over.
+    // cursor hidden. Throws std::runtime_error, before anything is sent to
+    // the terminal, when standard input or output is not a terminal or the
+    // terminal cannot address the cursor. From here until Restore, a crash
+    // signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the terminal
+    // back before it ends the program.
     TerminalConsole();
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
