@@ -113,7 +113,7 @@ void DrawWindowLines(Program& p) {
             text += PadRight(refs.substr(0, std::min<std::size_t>(refs.size(), 19)), 19);
         }
         s.Locate(2 + i, 2);
-        s.Print(text);
+        s.PrintGlyphs(text);
     }
 }
 
@@ -180,10 +180,10 @@ void ExtendBlock(Program& p) {
 
     s.SetColour(kMessageFg, kMessageBg);
     s.Locate(v.cursorRow, v.blockScreenCol);
-    s.Print(Right(v.blockText, v.newCol - 5));
+    s.PrintGlyphs(Right(v.blockText, v.newCol - 5));
     if (v.blockStart + v.blockLength - 1 < v.blockLineLength && v.newCol < v.rightEdge) {
         s.SetColour(p.settings.colour1, p.settings.colour2);
-        s.Print(Mid(formula, v.blockStart + v.blockLength, v.rightEdge - v.newCol));
+        s.PrintGlyphs(Mid(formula, v.blockStart + v.blockLength, v.rightEdge - v.newCol));
     }
     v.highlightEnd = v.scrollOffset + v.newCol - 5;
     ShowWorkLine(p);
@@ -211,7 +211,7 @@ void ShowWorkLine(Program& p) {
         const int position = static_cast<int>(i) + 1;
         if (position == v.blockStart) s.SetColour(p.settings.colour1, p.settings.colour2);
         if (position == v.highlightEnd) s.SetColour(kMessageFg, kMessageBg);
-        s.PrintChar(static_cast<std::uint8_t>(formula[i]));
+        s.PrintGlyph(static_cast<std::uint8_t>(formula[i]));
     }
     s.SetColour(p.settings.colour1, p.settings.colour2);
 }

@@ -39,6 +39,10 @@ void Screen::Put(std::uint8_t ch) {
         }
         return;
     }
+    PutCell(ch);
+}
+
+void Screen::PutCell(std::uint8_t ch) {
     Cell& cell = cells_[(row_ - 1) * kCols + (col_ - 1)];
     cell.ch = ch;
     cell.fg = static_cast<std::uint8_t>(fg_);
@@ -59,7 +63,16 @@ void Screen::Print(std::string_view text) {
     for (char c : text) Put(static_cast<std::uint8_t>(c));
 }
 
+void Screen::PrintGlyphs(std::string_view text) {
+    if (text.empty()) return;
+    const int rest = kCols - col_ + 1;
+    if (col_ > 1 && static_cast<int>(text.size()) > rest) NewLine();
+    for (char c : text) PutCell(static_cast<std::uint8_t>(c));
+}
+
 void Screen::PrintChar(std::uint8_t ch) { Put(ch); }
+
+void Screen::PrintGlyph(std::uint8_t ch) { PutCell(ch); }
 
 void Screen::NewLine() {
     if (row_ < kRows) ++row_;

@@ -39,7 +39,11 @@ public:
     // folded into those ranges.
     void SetColour(int fg, int bg);
     void Print(std::string_view text);
+    // As Print, but every byte is drawn as its glyph, byte 29 included: for
+    // texts that come from the system or a file, never for cursor control.
+    void PrintGlyphs(std::string_view text);
     void PrintChar(std::uint8_t ch);
+    void PrintGlyph(std::uint8_t ch);
     void NewLine();
 
     void ShowCursor(int row, int col);
@@ -61,6 +65,7 @@ public:
 
 private:
     void Put(std::uint8_t ch);
+    void PutCell(std::uint8_t ch);
 
     std::array<Cell, kRows * kCols> cells_{};
     int row_ = 1;

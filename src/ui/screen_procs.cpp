@@ -62,14 +62,14 @@ void FrameTitle(Program& p, std::string_view text, int row, int col, int width) 
     title.append(text);
     title.push_back(' ');
     title.append(static_cast<std::size_t>(std::max(fill, 0)), '\xCD');
-    s.Print(title);
+    s.PrintGlyphs(title);
     s.NewLine();
 }
 
 void ShowMessage(Program& p, std::string_view text, int kind) {
     ClearRows(p, 15, 16);
     if (kind == 1) {
-        p.screen().Print("Cannot find: " + std::string(text));
+        p.screen().PrintGlyphs("Cannot find: " + std::string(text));
     } else {
         p.screen().Print(text);
     }
@@ -151,11 +151,15 @@ unsigned char InsertedChar(const Program& p, int code) {
     return 0;
 }
 
-void ShowFillMarks(Screen& s, int count) {
-    if (count <= 0) return;
+// The free places of a field, and blanks over whatever an offered text left
+// beyond them; the output position stays where it was.
+void ShowFillMarks(Screen& s, int count, int blanks = 0) {
+    if (count <= 0 && blanks <= 0) return;
     const int row = s.Row();
     const int col = s.Col();
-    s.Print(std::string(static_cast<std::size_t>(count), static_cast<char>(kFillMark)));
+    std::string field(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(kFillMark));
+    field.append(static_cast<std::size_t>(std::max(blanks, 0)), ' ');
+    s.Print(field);
     s.Locate(row, col);
 }
 
@@ -165,6 +169,8 @@ void LineEdit(Program& p, int length, int mode, std::string& text) {
     Screen& s = p.screen();
     InputState& in = p.input;
     bool neutralKey = false;
+    bool offerDropped = false;
+    int offerWidth = 0;
     switch (mode) {
         case 0: {
             if (!text.empty() && text[0] == ' ') text.erase(0, 1);
@@ -174,10 +180,15 @@ void LineEdit(Program& p, int length, int mode, std::string& text) {
             const int col = s.Col();
             s.Print(text);
             s.Locate(row, col);
+            offerWidth = static_cast<int>(text.size());
             WaitKeyHere(p);
             if (in.keyCode == kKeyEnter) {
                 in.editResult = text;
                 in.editLength = static_cast<int>(text.size());
+            } else if (in.keyCode != kKeyEsc) {
+                // Any key but Enter drops the offer: the field shows that
+                // it is empty now, also where the offer was wider than it.
+                offerDropped = true;
             }
             break;
         }
@@ -194,7 +205,11 @@ void LineEdit(Program& p, int length, int mode, std::string& text) {
             break;
     }
 
-    if (neutralKey || in.keyCode > 31) ShowFillMarks(s, std::abs(length - in.editLength));
+    if (offerDropped) {
+        ShowFillMarks(s, length, offerWidth - length);
+    } else if (neutralKey || in.keyCode > 31) {
+        ShowFillMarks(s, std::abs(length - in.editLength));
+    }
 
     while (neutralKey || (in.keyCode != kKeyEsc && in.keyCode != kKeyEnter)) {
         if (!neutralKey && !(in.editLength >= length && in.keyCode != kKeyBackspace)) {

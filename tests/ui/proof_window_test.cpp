@@ -235,6 +235,19 @@ TEST(ProofWindow, LineOneThousandFillsTheNumberField) {
     EXPECT_EQ(b.Row(11), OneColumn("1000", "(p→q)"));
 }
 
+// The bytes of a line are drawn as glyphs: a byte 29 from a hand-made file
+// is a glyph like any other, not a move of the cursor.
+TEST(ProofWindow, ControlBytesOfALineAreDrawnAsGlyphs) {
+    Bench b;
+    AddLine(b.program, "(p\x1Dq)", " R1\x1D", 1, 0, kScopeOutside);
+    DrawWindowLines(b.program);
+    EXPECT_EQ(b.Row(2), BothColumns("  1 ", "(p↔q)", " 1 R1↔"));
+    EXPECT_EQ(b.screen().CharAt(2, 60), 0xBA);  // the divider stands where it belongs
+    b.program.view.blockLine = 1;
+    ShowWorkLine(b.program);
+    EXPECT_EQ(CellsUtf8(b.screen(), 13, 6, 5), "(p↔q)");
+}
+
 struct ReferenceCase {
     int ref1;
     int ref2;

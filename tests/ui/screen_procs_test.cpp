@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/session.h"
+#include "store/proof_system.h"
 #include "ui/menus.h"
 #include "ui/screen_procs.h"
 
@@ -222,6 +223,56 @@ TEST(ScreenProcs, LineEditDefaultIsShownAndTypingStartsAFreshField) {
     EXPECT_TRUE(offered.CursorVisible());
     EXPECT_EQ(b.console.snaps.at("typed").RowText(15).substr(12, 3), "7" + std::string(2, kFill[0]));
     EXPECT_EQ(b.program.input.editResult, "7");
+}
+
+// Whatever key but Enter drops the offered text: the field shows it empty
+// from the first key on, also where the offer was wider than the field.
+TEST(ScreenProcs, LineEditShowsTheFieldAsItReallyStands) {
+    struct Case {
+        const char* name;
+        std::string offer;
+        int length;
+        std::vector<std::string> keys;
+        std::string shown;   // the field and the two places after it, before Enter
+        std::string result;  // what Enter gives
+    };
+    const std::string marks12(12, kFill[0]);
+    const std::vector<Case> cases = {
+        {"BackspaceFirst", "AB-AXIOM", 12, {kBackspace}, marks12 + "  ", ""},
+        {"BackspaceThenTyping", "AB-AXIOM", 12, {kBackspace, "AB"}, "AB" + marks12.substr(2) + "  ", "AB"},
+        {"ControlKeyFirst", "AB-AXIOM", 12, {Ctrl('a')}, marks12 + "  ", ""},
+        {"OfferWiderThanTheField", "1000", 3, {"999"}, "999   ", "999"},
+        {"OfferWiderThanTheFieldBackspace", "1000", 3, {kBackspace}, std::string(3, kFill[0]) + "   ", ""},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        for (const std::string& k : c.keys) b.console.Key(k);
+        b.console.Snap("before-enter");
+        b.console.Key(kEnter);
+        b.screen().Locate(16, 25);
+        std::string text = c.offer;
+        LineEdit(b.program, c.length, 0, text);
+        const Screen& before = b.console.snaps.at("before-enter");
+        EXPECT_EQ(before.RowText(16).substr(24, c.shown.size()), c.shown) << c.name;
+        EXPECT_EQ(b.program.input.editResult, c.result) << c.name;
+    }
+}
+
+// "Create line " offers 1000 in its three places; what it reads is what it shows.
+TEST(ScreenProcs, CreateLineShowsTheNumberItReads) {
+    Bench b;
+    for (int i = 1; i <= 999; ++i) AddLine(b.program, "p", " R1", 0, 0, kScopeOutside);
+    b.program.system.axiomCount = 0;
+    b.console.Snap("offered");
+    b.console.Keys({"999"});
+    b.console.Snap("typed");
+    b.console.Keys({kEnter});
+    int position = 5;
+    CreateLine(b.program, "q", " R1", 998, 0, position);
+    EXPECT_EQ(b.console.snaps.at("offered").RowText(15).substr(0, 17), "Create line 1000 ");
+    EXPECT_EQ(b.console.snaps.at("typed").RowText(15).substr(0, 17), "Create line 999  ");
+    EXPECT_EQ(position, 999);
+    EXPECT_EQ(b.program.system.line(999).formula, "q");
 }
 
 struct NumberCase {
