@@ -492,6 +492,29 @@ TEST(SystemFile, LoadShowsTheNameAndTheLines) {
     EXPECT_EQ(s.program.view.cursorRow, 2);
 }
 
+// As a user meets it: a proof typed, then a mistyped name at Load. The
+// message comes, and the proof, its name and the window are all still there.
+TEST(SystemFile, AMistypedNameAtLoadKeepsTheProof) {
+    Session s;
+    s.console.Keys({"y", "(p", F(1), "(q", F(1), "p))", kEnter, "p", kEnter, "y", kEnter});
+    s.console.Keys({Ctrl('w'), "MINE", kEnter, kDown});
+    s.console.Snap("before");
+    s.console.Keys({Ctrl('r'), kBackspace, "MINEE", kEnter});
+    s.console.Snap("message");
+    s.console.Keys({kEnter});
+    s.console.Snap("after");
+    s.Start();
+    const Screen& before = s.console.snaps.at("before");
+    const Screen& message = s.console.snaps.at("message");
+    const Screen& after = s.console.snaps.at("after");
+    EXPECT_EQ(message.RowText(15).substr(0, 16), "File not found. ");
+    EXPECT_EQ(s.program.system.lineCount, 2);
+    EXPECT_EQ(s.program.system.line(2).formula, "p");
+    EXPECT_EQ(s.program.settings.systemName, "MINE");
+    for (int row = 1; row <= 12; ++row) EXPECT_EQ(after.RowText(row), before.RowText(row)) << "row " << row;
+    EXPECT_EQ(CellsUtf8(after, 1, 1, 9), "╔═ MINE ═");
+}
+
 TEST(SystemFile, AfterAFailureTheMainLoopMovesWithTheAcknowledgingKey) {
     Session s;
     WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
