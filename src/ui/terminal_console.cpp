@@ -212,7 +212,7 @@ void CheckTerminal() {
     if (!addressable) {
         const char* term = std::getenv("TERM");
         throw std::runtime_error("the terminal \"" + std::string(term != nullptr ? term : "") +
-                                 "\" cannot move the cursor; a full-screen terminal is needed");
+                                 "\" cannot move the cursor");
     }
 }
 

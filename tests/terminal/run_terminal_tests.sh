@@ -399,6 +399,267 @@ scenario_first_proof_saved_and_loaded() {
     tt_expect_exit 0
 }
 
+# An unsaved change: a new system with one axiom, back at the main menu.
+# (The one record the system file holds for it is $one_axiom_record.)
+one_axiom_record='"(p>(q>p))",1,0,-1," Axiom"'
+start_with_an_unsaved_axiom() {
+    start_at_new_system_question
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom "(p→(q→p))"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_keys Enter
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+}
+
+# A signal from outside with work unsaved: the system is written to a new
+# file beside the working files, the terminal is given back, one line on
+# standard error says where the work went, and the status is 128 + signal.
+# A second time in the same directory the file is not overwritten: the
+# next name is taken.
+scenario_signals_keep_unsaved_work() {
+    local sig status
+    for sig in HUP:129 TERM:143 QUIT:131 INT:130; do
+        status=${sig#*:}
+        sig=${sig%%:*}
+        start_with_an_unsaved_axiom
+        tt_signal "$sig"
+        tt_expect_exit "$status"
+        tt_expect_file 23-AXIOM.sav "$one_axiom_record"
+        tt_expect_files 23-AXIOM.sav
+        tt_expect_stderr "corvane: the unsaved system was written to 23-AXIOM.sav"
+    done
+    local first=$TT_WORK
+    tt_start_in "$first"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom_past_warning "p" y
+    tt_keys Enter
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_signal TERM
+    tt_expect_exit 143
+    tt_expect_file 23-AXIOM.sav "$one_axiom_record"
+    tt_expect_file 23-AXIOM.sa1 '"p",1,0,-1," Axiom"'
+    tt_expect_files 23-AXIOM.sav 23-AXIOM.sa1
+    tt_expect_stderr "corvane: the unsaved system was written to 23-AXIOM.sa1"
+}
+
+# Nothing is written when nothing is unsaved: an empty system, or the
+# system just saved with Ctrl+W.
+scenario_signals_without_unsaved_work_write_nothing() {
+    start_at_main_menu
+    tt_signal TERM
+    tt_expect_exit 143
+    tt_expect_files
+    tt_expect_stderr
+
+    start_with_an_unsaved_axiom
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_keys Enter
+    tt_wait_file 23-AXIOM "$one_axiom_record"
+    tt_wait_row_lacks 16 "Enter filename"
+    tt_signal HUP
+    tt_expect_exit 129
+    tt_expect_files 23-AXIOM
+    tt_expect_stderr
+}
+
+# Closing the terminal window under the program (its pane or its whole
+# session) keeps the unsaved work all the same.
+scenario_closed_window_keeps_unsaved_work() {
+    local how
+    for how in kill-pane kill-session; do
+        start_with_an_unsaved_axiom
+        tt_close_window "$how"
+        tt_wait_file 23-AXIOM.sav "$one_axiom_record"
+        # The program has ended, and left nothing else behind.
+        local pid
+        pid=$(<"$TT_STATE/pid")
+        tt_until "the program to end" eval "! kill -0 $pid 2>/dev/null"
+        tt_expect_files 23-AXIOM.sav
+    done
+}
+
+# A keyboard that goes away without a hang-up signal (here the program
+# reads its keys from the terminal of another window, which is then
+# closed): the end of input is noticed, the work kept, and the program ends
+# as on a hang-up, with status 129, its own terminal given back.
+scenario_vanished_keyboard_ends_the_program() {
+    local keyboard_session="$TT_PREFIX-keyboard" keyboard
+    tt_tmux new-session -d -s "$keyboard_session" -x 80 -y 25 "exec sleep 600" ||
+        tt_fail "tmux could not start the keyboard's session"
+    keyboard=$(tt_tmux display-message -p -t "=$keyboard_session:" '#{pane_tty}')
+    [[ -c $keyboard ]] || tt_fail "no terminal for the keyboard ($keyboard)"
+    on_keyboard() {
+        local TT_SESSION=$keyboard_session
+        "$@"
+    }
+
+    TT_STDIN=$keyboard
+    tt_start
+    TT_STDIN=""
+    tt_wait_row 15 "Create a new system (y/n)?"
+    on_keyboard tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    on_keyboard tt_type "(p→(q→p))"
+    tt_wait_row 15 "Enter axiom: (p→(q→p))■"
+    on_keyboard tt_keys Enter
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    on_keyboard tt_keys Enter
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+
+    tt_tmux kill-session -t "=$keyboard_session" || tt_fail "cannot close the keyboard's window"
+    tt_expect_exit 129
+    tt_expect_file 23-AXIOM.sav "$one_axiom_record"
+    tt_expect_stderr "corvane: the unsaved system was written to 23-AXIOM.sav"
+}
+
+# As a new user would: a proof typed, the terminal window closed, Corvane
+# started again in the same directory, and the recovery file loaded with
+# Ctrl+R by its name; the window shows the lines.
+scenario_closed_window_then_recovery_loaded() {
+    start_at_new_system_question
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom "(p→(q→p))"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom_past_warning "p" y
+    tt_keys Enter
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_wait_cursor 2 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 3"
+    tt_keys Enter
+    tt_wait_row_is 4 "$(tt_window_row 3 "(q→p)" " 1, 2 R1")"
+    tt_close_window kill-session
+    tt_wait_file 23-AXIOM.sav '"(p>(q>p))",1,0,-1," Axiom"' '"p",2,0,-1," Axiom"' '"(q>p)",1,2,0," R1"'
+
+    tt_start_in "$TT_WORK"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys Escape
+    tt_wait_gone "Create a new system (y/n)?"
+    tt_keys C-r
+    tt_wait_row_is 16 "Enter filename to load: 23-AXIOM"
+    tt_type 23-AXIOM.sav
+    tt_wait_row_is 16 "Enter filename to load: 23-AXIOM.sav"
+    tt_keys Enter
+    tt_wait_row 1 "═ 23-AXIOM.sav ═"
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+    tt_expect_window_row 3 2 "p" " 2 Axiom"
+    tt_expect_window_row 4 3 "(q→p)" " 1, 2 R1"
+    tt_expect_window_row 5 4 "" " 0"
+    tt_expect_line_count 3
+    # Loaded, the system is saved work: leaving writes nothing.
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+    tt_expect_files 23-AXIOM.sav
+    tt_expect_stderr
+}
+
+# Without a terminal on standard input or output the program refuses to
+# start, at once, with one line on standard error and status 1, and sends
+# nothing to standard output.
+scenario_no_terminal_refused() {
+    local dir=$TT_ROOT/no-terminal how rc
+    mkdir -p "$dir"
+    for how in devnull echo closed; do
+        case $how in
+            devnull) timeout 10 "$program" </dev/null >"$dir/out" 2>"$dir/err" ;;
+            echo) echo | timeout 10 "$program" >"$dir/out" 2>"$dir/err" ;;
+            closed) timeout 10 "$program" < <(:) >"$dir/out" 2>"$dir/err" ;;
+        esac
+        rc=$?
+        [[ $rc == 1 ]] || tt_fail "with $how the program ended with status $rc, expected 1"
+        [[ $(<"$dir/err") == "corvane: standard input is not a terminal" ]] ||
+            tt_fail "with $how standard error held \"$(<"$dir/err")\""
+        [[ ! -s $dir/out ]] || tt_fail "with $how the program wrote to standard output"
+    done
+}
+
+# In a terminal, standard input or standard output elsewhere, or a terminal
+# that cannot address the cursor (TERM=dumb), is refused the same way,
+# before anything reaches the terminal.
+scenario_unusable_terminal_refused() {
+    local case env redirect message
+    for case in "TERM=dumb||corvane: the terminal \"dumb\" cannot move the cursor" \
+                "|/dev/null|corvane: standard input is not a terminal"; do
+        IFS='|' read -r env redirect message <<<"$case"
+        TT_ENV=()
+        [[ -n $env ]] && TT_ENV=("$env")
+        TT_STDIN=$redirect
+        tt_start
+        TT_ENV=()
+        TT_STDIN=""
+        tt_expect_exit 1
+        tt_expect_stderr "$message"
+        # The pane shows the message first: nothing was drawn before it.
+        tt_expect_row_is 1 "$message"
+        tt_expect_files
+    done
+    # Standard output into a file: it stays empty.
+    TT_STDOUT=$TT_ROOT/$TT_PREFIX-output
+    tt_start
+    TT_STDOUT=""
+    tt_expect_exit 1
+    tt_expect_stderr "corvane: standard output is not a terminal"
+    tt_expect_row_is 1 "corvane: standard output is not a terminal"
+    [[ -f $TT_ROOT/$TT_PREFIX-output && ! -s $TT_ROOT/$TT_PREFIX-output ]] ||
+        tt_fail "the program wrote to standard output"
+}
+
+# Crash signals and SIGQUIT give the terminal back exactly as it was: every
+# tty setting, the normal screen, a visible cursor. The crash signals then
+# end the program as they would have (status 128 + signal).
+scenario_crash_signals_restore_terminal() {
+    local sig status
+    for sig in QUIT:131 SEGV:139 ABRT:134 BUS:135 FPE:136 ILL:132; do
+        status=${sig#*:}
+        sig=${sig%%:*}
+        start_at_main_menu
+        tt_signal "$sig"
+        tt_expect_exit "$status"
+    done
+}
+
+# A formula pasted at the axiom prompt, "→" and all, goes in as typed with
+# F1; the Greek letters of the symbol bar arrive as their symbols; in the
+# main menu a pasted arrow starts nothing (it is not Ctrl+Z).
+scenario_pasted_symbols() {
+    local how
+    for how in tt_type tt_paste; do
+        start_at_new_system_question
+        tt_keys y
+        tt_wait_row_is 15 "$empty_axiom_prompt"
+        "$how" "(p→(q→p))"
+        tt_wait_row 15 "Enter axiom: (p→(q→p))■"
+        tt_keys Enter
+        tt_wait_row_is 15 "$empty_axiom_prompt"
+        tt_expect_not_screen "WARNING"
+        "$how" "δßστφ"
+        tt_wait_row 15 "Enter axiom: δßστφ■"
+        tt_keys Escape
+        tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+        tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+        tt_expect_window_row 3 2 "" " 0"
+        tt_expect_line_count 1
+
+        "$how" "→"
+        tt_keys Escape
+        tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+        tt_expect_row 1 "╦"
+        tt_expect_row 1 "PROOFS"
+        tt_keys n
+        tt_wait_gone "Exit Corvane 5.3 (y/n)?"
+    done
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {

@@ -19,6 +19,9 @@ TT_STATE=""                   # its state directory (see pane_wrapper.sh)
 TT_WORK=""                    # its working directory
 TT_STARTS=0
 TT_PREFIX="s"                 # set per scenario, so that no two starts share a name
+TT_ENV=()                     # NAME=VALUE settings for the next starts (such as TERM=dumb)
+TT_STDIN=""                   # a file for the keyboard of the next starts instead of the pane
+TT_STDOUT=""                  # a file for their standard output instead of the pane
 
 tt_tmux() {
     tmux -L "$TT_SOCKET" "$@"
@@ -77,6 +80,7 @@ tt_start() {
 # directory, so that it finds the files an earlier start left there (pass
 # "$TT_WORK" for the directory of the latest start); an empty DIRECTORY
 # makes a new one. Every start has its own session and state directory.
+# TT_ENV, TT_STDIN and TT_STDOUT, when set, go into the start.
 tt_start_in() {
     local work=$1
     shift
@@ -86,7 +90,8 @@ tt_start_in() {
     TT_WORK=${work:-"$TT_ROOT/$TT_SESSION/work"}
     mkdir -p "$TT_STATE" "$TT_WORK" || tt_fail "cannot make $TT_ROOT/$TT_SESSION"
     local command
-    command=$(printf '%q ' env CORVANE_PAUSE=0 "$TT_HERE/pane_wrapper.sh" "$TT_STATE" "$TT_PROGRAM" "$@")
+    command=$(printf '%q ' env CORVANE_PAUSE=0 TT_STDIN="$TT_STDIN" TT_STDOUT="$TT_STDOUT" "${TT_ENV[@]}" \
+        "$TT_HERE/pane_wrapper.sh" "$TT_STATE" "$TT_PROGRAM" "$@")
     tt_tmux new-session -d -s "$TT_SESSION" -x 80 -y 25 -c "$TT_WORK" "$command" ||
         tt_fail "tmux could not start a session"
     local size
@@ -113,6 +118,20 @@ tt_keys() {
 # tt_type TEXT: types the text literally.
 tt_type() {
     tt_tmux send-keys -t "=$TT_SESSION:" -l "$1" || tt_fail "send-keys -l $1"
+}
+
+# tt_paste TEXT: pastes the text into the pane through a tmux buffer, as a
+# terminal pastes the clipboard.
+tt_paste() {
+    tt_tmux set-buffer -b corvane-paste -- "$1" || tt_fail "set-buffer $1"
+    tt_tmux paste-buffer -d -b corvane-paste -t "=$TT_SESSION:" || tt_fail "paste-buffer $1"
+}
+
+# tt_close_window HOW: closes the terminal window of the latest start under
+# the program, as a user does: HOW is kill-session or kill-pane. The program
+# gets SIGHUP and its terminal goes away.
+tt_close_window() {
+    tt_tmux "$1" -t "=$TT_SESSION:" || tt_fail "$1"
 }
 
 # tt_until DESCRIPTION COMMAND...: polls the command until it succeeds.
@@ -240,6 +259,25 @@ tt_wait_file() {
     tt_expect_file "$@"
 }
 
+# tt_expect_files NAME...: the working directory holds exactly these files
+# (none when no NAME is given), nothing else.
+tt_expect_files() {
+    local got want
+    got=$(cd "$TT_WORK" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
+    want=$( (($# > 0)) && printf '%s\n' "$@" | LC_ALL=C sort)
+    [[ $got == "$want" ]] || tt_fail "the working directory holds [${got//$'\n'/ }], expected [${want//$'\n'/ }]"
+}
+
+# tt_expect_stderr LINE...: once the program has ended, its standard error
+# held exactly these lines (nothing when no LINE is given).
+tt_expect_stderr() {
+    tt_until "the program to end" tt_has_ended
+    local want="$TT_STATE/want-stderr"
+    if (($# > 0)); then printf '%s\n' "$@" >"$want"; else : >"$want"; fi
+    cmp -s -- "$want" "$TT_STATE/stderr" ||
+        tt_fail "standard error held \"$(cat "$TT_STATE/stderr")\", expected \"$*\""
+}
+
 # tt_find_row TEXT: the number of the first row that shows the text.
 tt_find_row() {
     tt_screen | grep -nF -- "$1" | head -n 1 | cut -d: -f1
@@ -358,7 +396,8 @@ tt_stty_flag() {  # FILE FLAG: prints FLAG or -FLAG as the file has it
     tr ' ' '\n' <"$1" | grep -xE -- "-?$2" | head -n 1
 }
 
-# The tty modes as before the start, a visible cursor, the normal screen.
+# The tty modes as before the start (every setting that stty reports), a
+# visible cursor, the normal screen.
 tt_expect_terminal_restored() {
     [[ $(tt_pane_format '#{alternate_on}') == 0 ]] || tt_fail "the alternate screen is still on"
     [[ $(tt_pane_format '#{cursor_flag}') == 1 ]] || tt_fail "the cursor is still hidden"
@@ -374,4 +413,6 @@ tt_expect_terminal_restored() {
         is=$(tt_stty_flag "$after" "$flag")
         [[ $was == "$is" ]] || tt_fail "terminal setting $flag was \"$was\" before, \"$is\" after"
     done
+    cmp -s -- "$before" "$after" ||
+        tt_fail "the terminal settings differ: $(diff "$before" "$after" | tr '\n' ' ')"
 }
