@@ -210,9 +210,13 @@ void CheckTerminal() {
     }
     del_curterm(cur_term);
     if (!addressable) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error("the terminal \"" + std::string(term != nullptr ? term : "") +
-                                 "\" cannot move the cursor");
+        // The name as the message shows it: nothing in it reaches the
+        // terminal as a control code.
+        std::string name = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
+        for (char& c : name) {
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) c = '?';
+        }
+        throw std::runtime_error("the terminal \"" + name + "\" cannot move the cursor");
     }
 }
 
