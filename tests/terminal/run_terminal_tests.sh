@@ -187,13 +187,14 @@ scenario_values_dialog_walks_every_table() {
     tt_wait_row 18 "*** OTHER FUNCTIONS MENU ***"
 }
 
-# --version and --help answer on standard output without taking the
-# terminal; anything else on the command line starts the program.
+# --version and --help answer on standard output without a terminal (here
+# standard input is /dev/null and standard output a pipe); anything else on
+# the command line starts the program.
 scenario_version_and_help() {
     local out
-    out=$("$program" --version) || tt_fail "--version failed"
+    out=$("$program" --version </dev/null) || tt_fail "--version failed"
     [[ $out == "Corvane 5.3" ]] || tt_fail "--version printed '$out'"
-    out=$("$program" --help) || tt_fail "--help failed"
+    out=$("$program" --help </dev/null) || tt_fail "--help failed"
     [[ $out == *"Usage: corvane [SYSTEM] [FOREGROUND [BACKGROUND]]"* ]] || tt_fail "--help lacks the usage line"
     [[ $out == *"Ctrl+PgUp Ctrl+PgDn    0, 132 / 118"* ]] || tt_fail "--help lacks the key table"
     [[ $out == *"CORVANE_PAUSE=0"* && $out == *"CORVANE_PRINTER"* ]] || tt_fail "--help lacks the environment"
@@ -626,6 +627,18 @@ scenario_crash_signals_restore_terminal() {
         tt_signal "$sig"
         tt_expect_exit "$status"
     done
+}
+
+# SIGPIPE (a printer command that closed its pipe early) does not end the
+# program: it goes on taking keys, and leaves as usual.
+scenario_broken_pipe_does_not_end_the_program() {
+    start_at_main_menu
+    tt_signal PIPE
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+    tt_expect_stderr
 }
 
 # A formula pasted at the axiom prompt, "→" and all, goes in as typed with
