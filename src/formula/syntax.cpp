@@ -85,6 +85,88 @@ bool SimpleFormPasses(std::string_view text) {
     return rest <= 5 && IsArgumentLetter(next);
 }
 
+bool IsLetter(unsigned char c) {
+    return (IsLowerCase(c) && c != 'v') || (c >= 'A' && c <= 'Z') || (c >= 224 && c <= 237);
+}
+
+// The length of the quantifier (x) or (Ex) at `pos` (0-based), its variable
+// one of w..z; 0 when none stands there.
+std::size_t QuantifierLength(std::string_view text, std::size_t pos) {
+    auto at = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    if (at(pos) != '(') return 0;
+    if (IsArgumentLetter(at(pos + 1)) && at(pos + 2) == ')') return 3;
+    if (at(pos + 1) == 'E' && IsArgumentLetter(at(pos + 2)) && at(pos + 3) == ')') return 4;
+    return 0;
+}
+
+// The whole reading of a compound text that passed the scan, operand by
+// operand, so that nothing the slots cannot hold gets through: a formula is
+// a prefix of negation signs and at most four quantifiers, then a body; a
+// body is a sentence letter, a predicate or schematic letter with at most
+// four argument letters, or a bracket holding a formula, a binary connective
+// and a formula. After the whole formula only letters and negation signs
+// may follow; the decomposition leaves them aside. Returns the message of
+// the first fault met from the left, or nothing.
+const std::string* DeepFault(std::string_view text) {
+    auto at = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    // One entry per open bracket: whether its left operand is still to come
+    // to an end (true) or its right one (false).
+    std::vector<bool> open;
+    std::size_t pos = 0;
+    for (;;) {
+        // A prefix.
+        int quantifiers = 0;
+        for (;;) {
+            if (at(pos) == '~') {
+                ++pos;
+                continue;
+            }
+            const std::size_t length = QuantifierLength(text, pos);
+            if (length == 0) break;
+            if (++quantifiers > 4) return &kMisplacedMessage;
+            pos += length;
+        }
+        // A body.
+        const unsigned char c = at(pos);
+        if (c == '(') {
+            open.push_back(true);
+            ++pos;
+            continue;
+        }
+        if (IsSentenceLetter(c)) {
+            ++pos;
+        } else if (IsPredicateLetter(c)) {
+            ++pos;
+            int arguments = 0;
+            while (IsArgumentLetter(at(pos))) {
+                if (++arguments > 4) return &kVariableMessage;
+                ++pos;
+            }
+        } else {
+            return &kVariableMessage;  // an operand without a body
+        }
+        // An operand is complete: close the brackets it completes.
+        for (;;) {
+            if (open.empty()) {
+                for (; pos < text.size(); ++pos) {
+                    const unsigned char rest = at(pos);
+                    if (!(IsLetter(rest) || rest == '~')) return &kBracketMessage;
+                }
+                return nullptr;
+            }
+            if (open.back()) {
+                if (!IsBinaryConnective(at(pos))) return &kBracketMessage;
+                open.back() = false;
+                ++pos;
+                break;  // on to the right operand
+            }
+            if (at(pos) != ')') return &kBracketMessage;
+            open.pop_back();
+            ++pos;
+        }
+    }
+}
+
 template <typename Array>
 std::string Join(const Array& slots, int from, int to, int step) {
     std::string out;
@@ -120,6 +202,10 @@ std::vector<std::string> FormulaFaults(std::string_view text) {
         if (IsIllegal(static_cast<unsigned char>(text[i - 1]))) leftmost = i;
     }
     if (leftmost > 0) faults.push_back(std::string(leftmost - 1, ' ') + kIllegalMessage);
+    // What passed the scan in the compound form is read whole as well.
+    if (faults.empty() && SymbolScore(text, 5) > 0) {
+        if (const std::string* fault = DeepFault(text)) faults.push_back(*fault);
+    }
     return faults;
 }
 

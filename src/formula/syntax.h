@@ -1,7 +1,10 @@
 // The syntax check of formulas and their decomposition into forty slots.
 //
-// The check is a character scan with counters followed by the
-// decomposition; the texts it accepts are exactly those its scan accepts.
+// The check is a character scan with counters; a text with connectives or
+// brackets that passes it is then read whole, operand by operand, so that
+// every formula that passes fits the slots at every depth: no operand
+// carries more than four argument letters or four quantifiers, none lacks a
+// body, and every bracket holds exactly two operands and a connective.
 #pragma once
 
 #include <array>
@@ -30,6 +33,7 @@ bool HasBinaryConnective(std::string_view text);
 
 // The messages of the error displays the text brings, in order: none, one,
 // or two (a structural one, then the illegal character with its caret).
+// The whole reading adds its one message only to a text the scan passed.
 std::vector<std::string> FormulaFaults(std::string_view text);
 
 // The decomposition steps of a text that passed the check: empties slots

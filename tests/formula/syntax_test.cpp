@@ -48,6 +48,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"(p→q)#", {"     " + kIllegalMessage}},
                       FaultCase{"(#→$)", {" " + kIllegalMessage}}));
 
+const std::vector<std::string> kMisplaced{kMisplacedMessage};
+
+// Texts the scan passes that are read whole as well: what the slots can
+// hold at every depth is accepted, and nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    ReadWhole, Faults,
+    ::testing::Values(FaultCase{"(a→~Gxyyy)", kNone}, FaultCase{"(x)(y)(z)(w)(p→q)", kNone},
+                      FaultCase{"~(x)~(y)(Ez)~(w)~(Fxyzw→~(Ex)(Ey)(Ez)(Ew)~~Gw)", kNone},
+                      FaultCase{"(((p→q)→r)v(φxyzw+~~(x)~s))", kNone}, FaultCase{"(x)Fx", kNone},
+                      FaultCase{"~(Ew)~p", kNone}, FaultCase{"(p→q)~", kNone}, FaultCase{"(p→q)~r", kNone},
+                      FaultCase{"(x)(Fx→Gx)y", kNone}, FaultCase{"((p→q)→(~q→~p))φ", kNone},
+                      // Five argument letters, in an operand at any depth.
+                      FaultCase{"(a→~Gxyyyy)", kVariable}, FaultCase{"((Fxxxxx→p)→q)", kVariable},
+                      FaultCase{"(Fxxxxx→p)", kVariable}, FaultCase{"(p→(q→(x)~φwxyzw))", kVariable},
+                      // Five quantifiers in one prefix, at any depth.
+                      FaultCase{"(((x)(y)(z)(w)(x)(p→q)→r)→s)", kMisplaced},
+                      FaultCase{"(x)(y)(z)(w)(x)~p", kMisplaced}, FaultCase{"(x)(y)(z)(w)(x)(p→q)", kMisplaced},
+                      FaultCase{"(p→~(x)~(y)~(z)~(w)~(Ex)q)", kMisplaced},
+                      // An operand without a body.
+                      FaultCase{"(p→~)", kVariable}, FaultCase{"(→p)", kVariable}, FaultCase{"(p→)", kVariable},
+                      FaultCase{"(x→p)", kVariable}, FaultCase{"(x)", kVariable}, FaultCase{"~(x)~", kVariable},
+                      // Anything else the slots would cut short or misread.
+                      FaultCase{"(p→(q→r)s)", kBracket}, FaultCase{"((p→q)x→r)", kBracket},
+                      FaultCase{"(p→q)(r→s)", kBracket}, FaultCase{"(p→q)→(r)", kBracket},
+                      FaultCase{"((a)→p→q)", kBracket}, FaultCase{"(x)Fx)→((y)", kBracket},
+                      // The first fault from the left decides the message.
+                      FaultCase{"(Fxxxxx→(x)(y)(z)(w)(x)p)", kVariable},
+                      FaultCase{"((x)(y)(z)(w)(x)p→Fxxxxx)", kMisplaced}));
+
 TEST(SymbolScore, SumsTheFirstPositionsOfTheSymbols) {
     EXPECT_EQ(SymbolScore("", 5), -1);
     EXPECT_EQ(SymbolScore("p", 5), 0);
@@ -103,9 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a connective only the outer prefix means anything.
         SlotCase{"~~p", {{9, "~~"}, {10, "p"}}},
         SlotCase{"~(x)~φx", {{1, "~"}, {2, "(x)"}, {9, "~"}, {10, "φ"}, {20, "x"}}},
-        // Five quantifiers: the fifth no longer fits the prefix.
-        SlotCase{"(x)(y)(z)(w)(x)(p→q)",
-                 {{2, "(x)"}, {4, "(y)"}, {6, "(z)"}, {8, "(w)"}, {10, "("}, {20, "x"}, {25, ")"}, {35, "(p→q)"}}}));
+        // Four quantifiers and four argument letters fill their slots.
+        SlotCase{"~(x)~(y)(Ez)~~(w)(Fxyzw→~(Ex)(Ey)(Ez)(Ew)~Gwxyz)",
+                 {{1, "~"}, {2, "(x)"}, {3, "~"}, {4, "(y)"}, {6, "(Ez)"}, {7, "~~"}, {8, "(w)"}, {10, "("},
+                  {20, "F"}, {21, "x"}, {22, "y"}, {23, "z"}, {24, "w"}, {25, "→"}, {26, "~"}, {27, "(Ex)"},
+                  {29, "(Ey)"}, {31, "(Ez)"}, {33, "(Ew)"}, {34, "~"}, {35, "G"}, {36, "w"}, {37, "x"},
+                  {38, "y"}, {39, "z"}, {40, ")"}}},
+        // What follows the whole formula stays out of the slots.
+        SlotCase{"(p→q)~r", {{10, "("}, {20, "p"}, {25, "→"}, {35, "q"}, {40, ")"}}}));
 
 TEST(Decomposition, RefusedTextLeavesTheSlotsEmpty) {
     Bench b;
@@ -166,7 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"(p→q)", 0, "(p→q)", 0}, CheckCase{"~~p", 0, "~~p", 0},
                       CheckCase{"(p→q", 1, "", 1}, CheckCase{"pq", 1, "pq", 1}, CheckCase{"(p→3)", 1, "", 1},
                       CheckCase{"(p q)", 2, "(p q)", 1}, CheckCase{"(p→ q)", 1, "", 1}, CheckCase{"p1", 2, "p1", 1},
-                      CheckCase{"(x)(y)(z)(w)(x)(p→q)", 1, "", 1}));
+                      CheckCase{"(x)(y)(z)(w)(x)(p→q)", 1, "", 1}, CheckCase{"(a→~Gxyyyy)", 1, "", 1},
+                      CheckCase{"(p→(q→r)s)", 1, "", 1}, CheckCase{"(x)(y)(z)(w)(x)~p", 1, "(x)(y)(z)(w)(x)~p", 1},
+                      CheckCase{"(x)", 1, "(x)", 1}, CheckCase{"(p→q)r", 0, "(p→q)r", 0}));
+
+// Each refusal of the whole reading is one display with its message, on
+// every path that checks a formula.
+TEST(CheckFormula, ShowsTheMessageOfTheWholeReadingOnce) {
+    struct Case {
+        const char* formula;
+        const std::string& message;
+    };
+    for (const Case& c : {Case{"((Fxxxxx→p)→q)", kVariableMessage},
+                          Case{"(((x)(y)(z)(w)(x)(p→q)→r)→s)", kMisplacedMessage},
+                          Case{"((p→q)x→r)", kBracketMessage}}) {
+        Bench b;
+        b.console.Snap("display");
+        b.console.Keys({kEnter});
+        std::string text = Cp(c.formula);
+        CheckFormula(b.program, text);
+        EXPECT_EQ(b.console.snaps.at("display").RowText(16).substr(0, c.message.size()), c.message) << c.formula;
+        EXPECT_EQ(text, "") << c.formula;
+        EXPECT_EQ(b.console.KeysLeft(), 0u) << c.formula;
+
+        Bench d;
+        d.console.Keys({kEnter});
+        DecomposeFormula(d.program, Cp(c.formula));
+        EXPECT_EQ(d.program.formula.formulaError, 1) << c.formula;
+        EXPECT_EQ(JoinSlots(d.program.formula.formulaSlots, 1, 40, 1), "") << c.formula;
+        EXPECT_EQ(d.console.KeysLeft(), 0u) << c.formula;
+    }
+}
 
 TEST(CheckFormula, EmptyTextIsNotExamined) {
     Bench b;
