@@ -1,9 +1,11 @@
 # Quick start: `make run` starts Corvane in this terminal, `make test` runs every test.
 BUILD      ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test deps bench clean
+.PHONY: run build test deps bench fuzz fuzz-run fuzz-deps clean
 
 run: build
 	./$(BUILD)/corvane
@@ -21,8 +23,26 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 
+# The fuzz targets, built with clang++ and libFuzzer in a build of their own.
+fuzz: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCORVANE_TESTS=OFF -DCORVANE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Runs each fuzz target for FUZZ_SECONDS, starting from the checked-in corpus;
+# what it finds new goes to $(FUZZ_BUILD)/corpus, crashers to $(FUZZ_BUILD).
+fuzz-run: fuzz
+	@for t in system_file formula; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	  ./$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$t- -dict=tests/fuzz/$$t.dict \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
 deps:
 	@scripts/ensure-deps.sh
 
+fuzz-deps:
+	@scripts/ensure-deps.sh fuzz
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD)

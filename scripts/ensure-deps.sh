@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that Corvane builds and tests with are there.
 # Installs the missing ones when run as root on a Debian system; otherwise
-# names them and stops.
+# names them and stops. With the argument "fuzz" it looks after what the
+# fuzz targets need instead: clang++ and its libFuzzer runtime.
 set -euo pipefail
-packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base)
+if [[ "${1:-}" == fuzz ]]; then
+  packages=(cmake make clang libclang-rt-dev)
+else
+  packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

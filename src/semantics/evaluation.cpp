@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "formula/atoms.h"
+#include "semantics/row_program.h"
 #include "ui/menus.h"
 #include "ui/screen_procs.h"
 
@@ -152,14 +153,11 @@ void EvaluateFormula(Evaluation& e, const TruthTables& tables, const SlotTemplat
 }
 
 std::string CheckTautology(Program& p, const std::string& candidate) {
-    Evaluation& e = p.evaluation;
-    e.tooComplex = 0;
-    BuildSubformulaList(e, candidate, p.formula.slotTemplate);
-    EvaluateFormula(e, p.tables, p.formula.slotTemplate);
-    if (e.notTautology != 1) return candidate;
+    const TautologyVerdict verdict = DecideTautology(candidate, p.tables, p.formula.slotTemplate);
+    if (verdict == TautologyVerdict::kTautology) return candidate;
     DrawBars(p, kBarContinue, 3);
     ClearRows(p, 16, 17);
-    p.screen().Print("WARNING: Not a tautology.  Do wish to add this line?");
+    p.screen().Print(verdict == TautologyVerdict::kNotTautology ? kNotTautologyWarning : kTooComplexWarning);
     WaitKeyHere(p);
     const int code = p.input.keyCode;
     std::string answer = (code == 89 || code == 121 || code == 13) ? candidate : std::string();

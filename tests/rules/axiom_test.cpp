@@ -178,5 +178,22 @@ TEST(Axiom, ReachedFromTheOtherFunctionsMenu) {
     EXPECT_EQ(s.Row(24).substr(0, 5), "Def 4");
 }
 
+// Nine letters are more rows than the value matrix holds; the warning
+// comes all the same, and the answer decides.
+TEST(Axiom, NineLettersWithOneAloneAsConsequentBringTheWarning) {
+    for (const auto& [answer, lines] : {std::pair<std::string, int>{"y", 1}, {"n", 0}}) {
+        Session s;
+        s.console.Keys({kEsc, Ctrl('e'), "((a+(b+(c+(d+(e+(f+(g+h)))))))", F(1), "i)", kEnter});
+        s.console.Snap("warning");
+        s.console.Keys({answer, kEnter});
+        s.Start();
+        EXPECT_EQ(s.console.snaps.at("warning").RowText(16).substr(0, kWarning.size()), kWarning) << answer;
+        ASSERT_EQ(s.program.system.lineCount, lines) << answer;
+        if (lines == 1) {
+            EXPECT_EQ(s.program.system.line(1).formula, "((a+(b+(c+(d+(e+(f+(g+h)))))))" + kImp + "i)");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane::test

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "formula/atoms.h"
+#include "fuzz/formula_reading.h"
 #include "semantics/evaluation.h"
+#include "semantics/row_program.h"
 #include "support/session.h"
 #include "ui/cp437.h"
 
@@ -8,6 +13,7 @@ namespace corvane::test {
 namespace {
 
 const std::string kWarning = "WARNING: Not a tautology.  Do wish to add this line?";
+const std::string kTooComplex = "WARNING: Too complex to check.  Do you wish to add this line?";
 
 struct Evaluated {
     Bench bench;
@@ -196,13 +202,181 @@ TEST(CheckTautology, WarnsAboutANonTautologyAndTakesTheAnswer) {
     }
 }
 
-TEST(CheckTautology, AsksNothingForATautologyOrATooComplexFormula) {
-    for (const char* formula : {"(p→(q→p))", "(a→(b→(c→(d→(e→(f→(g→(h→i))))))))"}) {
+// (first→(second→ ... →last)) over the letters given, in UTF-8.
+std::string Chain(const std::vector<std::string>& letters, const std::string& connective = "→") {
+    std::string formula = letters.back();
+    for (std::size_t i = letters.size() - 1; i-- > 0;) formula = "(" + letters[i] + connective + formula + ")";
+    return formula;
+}
+
+std::vector<std::string> Letters(char from, char to) {
+    std::vector<std::string> out;
+    for (char c = from; c <= to; ++c) out.emplace_back(1, c);
+    return out;
+}
+
+TEST(CheckTautology, AsksNothingForATautology) {
+    std::vector<std::string> twelve = Letters('a', 'l');
+    twelve.push_back("a");  // (a→(b→ ... (l→a)))
+    for (const std::string& formula : {std::string("(p→(q→p))"), Chain(twelve)}) {
         Bench b;
         const std::string candidate = Cp(formula);
         EXPECT_EQ(CheckTautology(b.program, candidate), candidate) << formula;
         EXPECT_TRUE(b.console.snaps.empty());
         EXPECT_EQ(b.console.polls, 0) << formula;
+    }
+}
+
+// Neither the number of rows of the value matrix nor its number of entries
+// lets a formula that is no tautology through.
+TEST(CheckTautology, WarnsBeyondTheLimitsOfTheValueMatrix) {
+    for (const char* formula : {"(a→(b→(c→(d→(e→(f→(g→(h→i))))))))",
+                                "((p→q)→((q→r)→((r→p)→((pvq)→((qvr)→((rvp)→((p=q)→((q=r)→(r+~p)))))))))"}) {
+        Evaluated matrix;
+        matrix.Run(formula);
+        EXPECT_EQ(matrix.e.tooComplex, 1) << formula;
+        Bench b;
+        b.console.Snap("warning");
+        b.console.Keys({"n"});
+        EXPECT_EQ(CheckTautology(b.program, Cp(formula)), "") << formula;
+        EXPECT_EQ(b.console.snaps.at("warning").RowText(16).substr(0, kWarning.size()), kWarning) << formula;
+    }
+}
+
+// 23 atoms are 2^23 rows, more than the check runs through: the user is
+// asked as for a formula that is no tautology.
+TEST(CheckTautology, AsksAboutAFormulaWithTooManyRows) {
+    std::vector<std::string> letters{"α", "φ"};
+    for (const std::string& letter : Letters('a', 'u')) letters.push_back(letter);
+    const std::string formula = Chain(letters);
+    ASSERT_EQ(CollectAtoms(Cp(formula), true).atomCount(), 23);
+    for (const std::string& key : {std::string("y"), std::string(kEnter), std::string("n"), std::string(kEsc)}) {
+        Bench b;
+        b.console.Snap("warning");
+        b.console.Key(key);
+        const std::string candidate = Cp(formula);
+        const bool kept = key != "n" && key != kEsc;
+        EXPECT_EQ(CheckTautology(b.program, candidate), kept ? candidate : "") << key;
+        const Screen& warning = b.console.snaps.at("warning");
+        EXPECT_EQ(warning.RowText(16).substr(0, kTooComplex.size() + 1), kTooComplex + " ");
+        EXPECT_TRUE(warning.CursorVisible());
+        EXPECT_EQ(warning.Row(), 16);
+        EXPECT_EQ(warning.Col(), static_cast<int>(kTooComplex.size()) + 1);
+        EXPECT_EQ(warning.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
+        for (int row = 15; row <= 17; ++row) EXPECT_EQ(b.screen().RowText(row), std::string(80, ' '));
+    }
+    // With 22 atoms there are 2^22 rows, and they are run through: the
+    // conjunction of all is false in the first.
+    Bench b;
+    const TruthTables& tables = b.program.tables;
+    const SlotTemplate& slotTemplate = b.program.formula.slotTemplate;
+    letters.erase(letters.begin());
+    const std::string twentyTwo = Cp(Chain(letters, "+"));
+    EXPECT_EQ(RowProgram(twentyTwo, tables, slotTemplate).RowCount(kCheckRowLimit), 1L << 22);
+    EXPECT_EQ(RowProgram(Cp(formula), tables, slotTemplate).RowCount(kCheckRowLimit), 0);
+    EXPECT_EQ(DecideTautology(twentyTwo, tables, slotTemplate), TautologyVerdict::kNotTautology);
+    EXPECT_EQ(DecideTautology(Cp(formula), tables, slotTemplate), TautologyVerdict::kTooComplex);
+}
+
+// The rows as a plain recursive reading of the formula gives them, atom k
+// taking the value (row / values^k) mod values.
+std::vector<int> ReadRows(const std::string& formula, const TruthTables& tables, long rows) {
+    std::vector<std::string> atoms;
+    for (const AtomEntry& atom : CollectAtoms(formula, true).entries) atoms.push_back(atom.text);
+    return reading::Values(reading::Read(formula), atoms, tables, rows);
+}
+
+TruthTables ThreeValued() {
+    // 2 is true, 0 false; the connectives as minimum, maximum and distance.
+    TruthTables t;
+    t.valueCount = 3;
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            t.connectiveTable[a][b][0] = std::min(2, 2 - a + b);
+            t.connectiveTable[a][b][1] = std::max(a, b);
+            t.connectiveTable[a][b][2] = std::min(a, b);
+            t.connectiveTable[a][b][3] = 2 - std::abs(a - b);
+        }
+        t.negationTable[a] = 2 - a;
+    }
+    return t;
+}
+
+TruthTables Lopsided() {
+    // Three values whose tables also give values beyond them.
+    TruthTables t = ThreeValued();
+    t.connectiveTable[2][0][0] = 4;
+    t.connectiveTable[1][1][1] = 7;
+    t.connectiveTable[0][2][3] = -1;
+    t.negationTable[1] = 5;
+    return t;
+}
+
+const char* const kJudgedFormulas[] = {
+    "(p→q)", "((p→q)→(~q→~p))", "(a→~Gxyyy)", "((Fxxxx→p)→q)", "(((x)(y)(z)(w)(p→q)→r)→s)", "(x)(y)(z)(w)~p",
+    "~(x)~(y)(Ez)~~(w)(Fxyzw→~(Ex)(Ey)(Ez)(Ew)~Gwxyz)", "((p→(q→r))→((p→q)→(p→r)))", "(~~p=p)", "((pv~p)+~(p+~p))",
+    "(((p=q)=r)=(p=(q=r)))", "(φx→(φy→φx))", "(p→q)r", "(p→q)~", "~(Ex)~(Fx→(Gx+~Fx))",
+    "((((((((p→q)→p)→p)→q)→r)→s)→t)→p)", "(((p+q)v(~p+~q))v((p+~q)v(~p+q)))",
+};
+
+TEST(Evaluation, BothEvaluationsGiveTheRecursiveReadingsValues) {
+    struct Tables {
+        const char* name;
+        TruthTables tables;
+    };
+    for (const Tables& t : {Tables{"classical", TruthTables{}}, Tables{"three values", ThreeValued()},
+                            Tables{"values beyond the tables", Lopsided()}}) {
+        for (const char* formula : kJudgedFormulas) {
+            Evaluated ev;
+            ev.bench.program.tables = t.tables;
+            ev.Run(formula);
+            const std::string text = Cp(formula);
+            ASSERT_TRUE(FormulaFaults(text).empty()) << formula;
+            ASSERT_EQ(ev.e.tooComplex, 0) << formula;
+            const std::vector<int> expected = ReadRows(text, t.tables, ev.e.rowCount);
+            ASSERT_EQ(static_cast<int>(expected.size()), ev.e.rowCount) << formula;
+            EXPECT_EQ(ev.Column(0), expected) << t.name << ": " << formula;
+            EXPECT_EQ(RowValues(text, t.tables, ev.bench.program.formula.slotTemplate, kCheckRowLimit), expected)
+                << t.name << ": " << formula;
+            const bool someFalse = std::count(expected.begin(), expected.end(), FalseValue(t.tables)) > 0;
+            EXPECT_EQ(ev.e.notTautology, someFalse ? 1 : 0) << t.name << ": " << formula;
+            EXPECT_EQ(DecideTautology(text, t.tables, ev.bench.program.formula.slotTemplate),
+                      someFalse ? TautologyVerdict::kNotTautology : TautologyVerdict::kTautology)
+                << t.name << ": " << formula;
+        }
+    }
+}
+
+// Past the limits of the value matrix the row program still gives the
+// reading's values, row by row, in the same order.
+TEST(RowProgram, GoesOnWhereTheValueMatrixStops) {
+    Bench b;
+    const SlotTemplate& slotTemplate = b.program.formula.slotTemplate;
+    for (const char* formula : {"(a→(b→(c→(d→(e→(f→(g→(h→(i→a)))))))))",
+                                "((p→q)→((q→r)→((r→p)→((p+q)→((q+r)→((r+p)→((pvq)→((qvr)→(rvp)))))))))",
+                                "(((a+b)+(c+d))v((e+f)v(~g=(h→(i+(j→~k))))))"}) {
+        const std::string text = Cp(formula);
+        Evaluated ev;
+        ev.Run(formula);
+        EXPECT_EQ(ev.e.tooComplex, 1) << formula;
+        const std::vector<int> values = RowValues(text, b.program.tables, slotTemplate, kCheckRowLimit);
+        const long rows = 1L << CollectAtoms(text, true).atomCount();
+        ASSERT_EQ(static_cast<long>(values.size()), rows) << formula;
+        EXPECT_EQ(values, ReadRows(text, b.program.tables, rows)) << formula;
+    }
+    EXPECT_TRUE(RowValues(Cp("(p→(q→r))"), b.program.tables, slotTemplate, 7).empty());
+    EXPECT_EQ(RowValues(Cp("(p→(q→r))"), b.program.tables, slotTemplate, 8).size(), 8u);
+}
+
+TEST(RowProgram, TextsOutsideTheReadingAreJudgedAsTheValueMatrixJudgesThem) {
+    // Texts the check passes that are no formulas of the reading.
+    for (const char* formula : {"p~", "~", "ab~p", "~~ab~p", "Fxab", "E"}) {
+        Evaluated ev;
+        ev.Run(formula);
+        ASSERT_EQ(ev.e.tooComplex, 0) << formula;
+        EXPECT_EQ(RowValues(Cp(formula), ev.bench.program.tables, ev.bench.program.formula.slotTemplate, 256),
+                  ev.Column(0))
+            << formula;
     }
 }
 
