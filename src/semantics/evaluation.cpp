@@ -64,6 +64,16 @@ void BuildSubformulaList(Evaluation& e, std::string_view formula, const SlotTemp
         e.tooComplex = 1;
     }
     if (e.lastEntry > 18) e.tooComplex = 1;
+
+    // A split that stopped at the end of the list can leave an entry whose
+    // operands do not stand behind it (or nowhere): its column would be
+    // computed from columns not yet computed, so the formula is too complex.
+    for (int i = 0; e.tooComplex == 0 && i <= e.lastEntry - e.atomCount; ++i) {
+        const std::string& entry = list[static_cast<std::size_t>(i)];
+        if (!HasBinaryConnective(entry) || !DecomposeQuietly(entry, slotTemplate, slots)) continue;
+        if (FindSubformula(e, JoinSlots(slots, 11, 24, 1)) <= i || FindSubformula(e, JoinSlots(slots, 26, 39, 1)) <= i)
+            e.tooComplex = 1;
+    }
 }
 
 int FindSubformula(const Evaluation& e, std::string_view text) {

@@ -31,7 +31,8 @@ struct Evaluation {
 };
 
 // Fills the list, lastEntry and atomCount; may set tooComplex (the caller
-// resets it first). Atoms with capital predicate letters take part like
+// resets it first): beyond the list's entries, and when the split had to
+// stop before every entry's operands were listed behind it. Atoms with capital predicate letters take part like
 // every other atom, in order of first appearance.
 void BuildSubformulaList(Evaluation& e, std::string_view formula, const SlotTemplate& slotTemplate);
 // Fills the value matrix for the list just built; sets notTautology and may

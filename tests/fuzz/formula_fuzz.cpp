@@ -88,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reading::Reading read = reading::Read(text);
     const bool compound = SymbolScore(text, 5) > 0;
     if (compound) {
-        Require(accepted == read.formula, "the check and the reading accept the same compound texts", text);
+        Require(!accepted || read.formula, "the reading takes every compound text the check accepts", text);
+        // What follows a whole formula need only pass the character scan.
+        Require(accepted || !read.formula || !read.rest.empty(), "the check accepts every whole formula", text);
     } else if (read.formula) {
         // A text without brackets and connectives keeps the check's own
         // rule beyond what the reading takes.

@@ -354,7 +354,10 @@ TEST(RowProgram, GoesOnWhereTheValueMatrixStops) {
     const SlotTemplate& slotTemplate = b.program.formula.slotTemplate;
     for (const char* formula : {"(a→(b→(c→(d→(e→(f→(g→(h→(i→a)))))))))",
                                 "((p→q)→((q→r)→((r→p)→((p+q)→((q+r)→((r+p)→((pvq)→((qvr)→(rvp)))))))))",
-                                "(((a+b)+(c+d))v((e+f)v(~g=(h→(i+(j→~k))))))"}) {
+                                "(((a+b)+(c+d))v((e+f)v(~g=(h→(i+(j→~k))))))",
+                                // Few distinct entries, but the split stops at the end of the list
+                                // before the operands of the repeated ones are listed behind them.
+                                "(((((p→p)→(p→p))→((p→p)→(p→p)))→(((p→p)→(p→p))→((p→p)→(p→p))))→(((((q→r)→s)→t)→u)→a))"}) {
         const std::string text = Cp(formula);
         Evaluated ev;
         ev.Run(formula);
