@@ -167,6 +167,23 @@ const std::string* DeepFault(std::string_view text) {
     }
 }
 
+// A text without brackets and connectives, read whole: negation signs, then
+// a sentence letter alone or a predicate or schematic letter with at most
+// four argument letters, and nothing else. A text that ends in a negation
+// sign stays as the scan leaves it (a replacement ends so to cancel).
+bool SimpleFormWhole(std::string_view text) {
+    if (text.empty() || text.back() == '~') return true;
+    std::size_t pos = text.find_first_not_of('~');
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (IsSentenceLetter(c)) return pos + 1 == text.size();
+    if (!IsPredicateLetter(c)) return false;
+    std::size_t arguments = 0;
+    for (++pos; pos < text.size(); ++pos) {
+        if (!IsArgumentLetter(static_cast<unsigned char>(text[pos])) || ++arguments > 4) return false;
+    }
+    return true;
+}
+
 template <typename Array>
 std::string Join(const Array& slots, int from, int to, int step) {
     std::string out;
@@ -202,9 +219,11 @@ std::vector<std::string> FormulaFaults(std::string_view text) {
         if (IsIllegal(static_cast<unsigned char>(text[i - 1]))) leftmost = i;
     }
     if (leftmost > 0) faults.push_back(std::string(leftmost - 1, ' ') + kIllegalMessage);
-    // What passed the scan in the compound form is read whole as well.
+    // What passed the scan is read whole as well.
     if (faults.empty() && SymbolScore(text, 5) > 0) {
         if (const std::string* fault = DeepFault(text)) faults.push_back(*fault);
+    } else if (faults.empty() && !SimpleFormWhole(text)) {
+        faults.push_back(kVariableMessage);
     }
     return faults;
 }
@@ -293,7 +312,7 @@ std::string JoinSlots(const Slots& slots, int from, int to, int step) { return J
 void ShowFormulaError(Program& p, std::string_view text, std::string_view message) {
     ClearRows(p, 15, 16);
     p.formula.formulaError = 1;
-    p.screen().Print(text);
+    p.screen().PrintGlyphs(text);
     p.screen().Locate(16, 1);
     p.screen().Print(message);
     DrawBars(p, kBarContinue, 3);

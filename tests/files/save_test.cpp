@@ -115,7 +115,9 @@ TEST(Save, TheOwnerAndModeOfTheReplacedFileAreKept) {
     WriteFile("OWNED", "old");
     ASSERT_EQ(::chmod("OWNED", 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown("OWNED", kNobody, kNobody), 0);
+    if (root) {
+        ASSERT_EQ(::chown("OWNED", kNobody, kNobody), 0);
+    }
     struct stat before {};
     ASSERT_EQ(::stat("OWNED", &before), 0);
 
@@ -126,7 +128,9 @@ TEST(Save, TheOwnerAndModeOfTheReplacedFileAreKept) {
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
-    if (!root) GTEST_SKIP() << "the owner can only be told apart when the tests run as root";
+    if (!root) {
+        GTEST_SKIP() << "the owner can only be told apart when the tests run as root";
+    }
 }
 
 // What the file's own protection refuses a direct write, Save refuses too.

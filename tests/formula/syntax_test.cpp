@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"((a)→p→q)", kBracket}, FaultCase{"(x)Fx)→((y)", kBracket},
                       // The first fault from the left decides the message.
                       FaultCase{"(Fxxxxx→(x)(y)(z)(w)(x)p)", kVariable},
+                      // Without brackets the whole text is one atom after its negations.
+                      FaultCase{"ab~p", kVariable}, FaultCase{"Fxab", kVariable}, FaultCase{"Fxpq", kVariable},
+                      FaultCase{"E", kVariable}, FaultCase{"~Ex", kVariable}, FaultCase{"p~q", kVariable},
+                      FaultCase{"pq~", kNone}, FaultCase{"~~Fxyzw", kNone}, FaultCase{"~φ", kNone},
                       FaultCase{"((x)(y)(z)(w)(x)p→Fxxxxx)", kMisplaced}));
 
 TEST(SymbolScore, SumsTheFirstPositionsOfTheSymbols) {

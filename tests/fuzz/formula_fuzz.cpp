@@ -92,9 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What follows a whole formula need only pass the character scan.
         Require(accepted || !read.formula || !read.rest.empty(), "the check accepts every whole formula", text);
     } else if (read.formula) {
-        // A text without brackets and connectives keeps the check's own
-        // rule beyond what the reading takes.
         Require(accepted, "the check accepts every simple formula", text);
+    } else if (!text.empty() && text.back() != '~') {
+        // A text without brackets and connectives that ends in a negation
+        // sign keeps the scan's own rule; any other must be a formula.
+        Require(!accepted, "the check accepts no simple text that is not a formula", text);
     }
 
     if (accepted && read.formula) {
