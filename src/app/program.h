@@ -66,6 +66,13 @@ struct MenuState {
     int keyMode = 0;    // 1 while the substitution editor runs
 };
 
+// The substitution editor of Rule 2 while keyMode is 1.
+struct SubstitutionState {
+    int sourceLine = 0;  // the line the substitution is made in
+    int variable = 1;    // the variable being asked for, 1-based, into the atom inventory
+    int promptCol = 0;   // the column of its prompt
+};
+
 struct KeyMove {
     int colDelta = 0;
     int lineDelta = 0;
@@ -86,6 +93,7 @@ struct Program {
     InputState input;
     MenuState menu;
     FormulaWork formula;
+    SubstitutionState substitution;
     Evaluation evaluation;
     std::array<KeyMove, kKeyMoveCount> keyMoves{};
 
