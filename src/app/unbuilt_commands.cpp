@@ -13,9 +13,6 @@ void DerivedRuleOne(Program&) {}
 void DerivedRuleTwo(Program&) {}
 void HypothesisCommand(Program&) {}
 void DischargeCommand(Program&) {}
-void BlockCommand(Program&) {}
-void ReplaceCommand(Program&) {}
-void ChangeAllCommand(Program&, char, char, char) {}
 void SubstitutionKey(Program&) {}
 void TruthTableCommand(Program&) {}
 void FilesCommand(Program&) {}
