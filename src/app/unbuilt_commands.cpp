@@ -7,8 +7,6 @@ namespace corvane {
 
 void RuleTwoCommand(Program&) {}
 void RuleThreeCommand(Program&) {}
-void DefinitionCommand(Program&) {}
-void DefinitionFour(Program&) {}
 void DerivedRuleOne(Program&) {}
 void DerivedRuleTwo(Program&) {}
 void HypothesisCommand(Program&) {}
