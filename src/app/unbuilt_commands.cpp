@@ -5,13 +5,13 @@
 
 namespace corvane {
 
-void RuleTwoCommand(Program&) {}
 void RuleThreeCommand(Program&) {}
+void DefinitionCommand(Program&) {}
+void DefinitionFour(Program&) {}
 void DerivedRuleOne(Program&) {}
 void DerivedRuleTwo(Program&) {}
 void HypothesisCommand(Program&) {}
 void DischargeCommand(Program&) {}
-void SubstitutionKey(Program&) {}
 void TruthTableCommand(Program&) {}
 void FilesCommand(Program&) {}
 void ChgDirCommand(Program&) {}

@@ -673,6 +673,140 @@ scenario_pasted_symbols() {
     done
 }
 
+# Rule 2 in the terminal: the identity (p→p) proved from the axioms
+# (p→(q→p)) and ((p→(q→r))→((p→q)→(p→r))) by three substitutions (F5, the
+# replacements typed, F1 for the implication sign) and two detachments (F4),
+# then saved with Ctrl+W. The prompt stands under the first occurrence of
+# each variable, in white on black, with the cursor alternating between the
+# proof window and the entry; Esc at the prompt closes the editor without a
+# line.
+scenario_rule_two_identity_proof() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    local symbol_bar=" →      v      +      =      ~       δ     ß     σ     τ     φ     Return"
+    local a1="(p→(q→p))" a2="((p→(q→r))→((p→q)→(p→r)))"
+    start_at_new_system_question
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom "$a1"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom "$a2"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_expect_not_screen "WARNING"
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_wait_cursor 2 6
+
+    # F5 on line 1, then Esc at the prompt: no line, the main menu is back.
+    tt_keys F5
+    tt_wait_row_is 17 "   1 $a1"
+    tt_expect_row_is 24 "$symbol_bar"
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_expect_row_is 17 ""
+    tt_expect_row 18 "Def 1: (P→Q)=(~PvQ)"
+    tt_expect_not_screen "Exit Corvane"
+    tt_expect_line_count 2
+
+    # Line 3: line 2 with p left, q/(p→p), r/p. The prompts stand under the
+    # p in column 8, the q in column 11 and the r in column 13.
+    tt_keys Down
+    tt_wait_cursor 3 6
+    tt_keys F5
+    tt_wait_row_is 17 "   2 $a2"
+    tt_expect_row_is 18 "       │"
+    tt_expect_row_is 19 "       └>$(printf '■%.0s' {1..71})"
+    tt_expect_row_is 24 "$symbol_bar"
+    tt_expect_cell 18 8 "│" 15 0
+    tt_expect_cell 19 8 "└" 15 0
+    tt_wait_cursor 19 10
+    tt_wait_cursor 3 6
+    tt_keys Enter
+    tt_wait_row_is 18 "          │"
+    tt_type_formula "(p→p)"
+    tt_wait_row_is 19 "          └>(p→p)$(printf '■%.0s' {1..63})"
+    tt_keys Enter
+    tt_wait_row_is 18 "            │"
+    tt_type p
+    tt_wait_row 19 "└>p■"
+    tt_keys Enter
+    tt_wait_row_is 15 "Create line 3"
+    tt_keys Enter
+    tt_wait_row_is 4 "$(tt_window_row 3 "((p→((p→p)→p))→((p→(p→p))→(p→p)))" " 2 q/(p→p); r/p")"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_row_is 17 ""
+    tt_expect_line_count 3
+
+    # Line 4: line 1 with q/(p→p).
+    tt_keys Up
+    tt_wait_cursor 2 6
+    tt_keys F5
+    tt_wait_row_is 17 "   1 $a1"
+    tt_expect_row_is 18 "      │"
+    tt_keys Enter
+    tt_wait_row_is 18 "         │"
+    tt_type_formula "(p→p)"
+    tt_wait_row 19 "└>(p→p)■"
+    tt_keys Enter
+    tt_wait_row_is 15 "Create line 4"
+    tt_keys Enter
+    tt_wait_row_is 5 "$(tt_window_row 4 "(p→((p→p)→p))" " 1 q/(p→p)")"
+    tt_wait_row 24 "$main_bar"
+
+    # Line 5: Rule 1 on line 3 with line 4.
+    tt_keys Down Down
+    tt_wait_cursor 4 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 5"
+    tt_keys Enter
+    tt_wait_row_is 6 "$(tt_window_row 5 "((p→(p→p))→(p→p))" " 3, 4 R1")"
+    tt_wait_row 24 "$main_bar"
+
+    # Line 6: line 1 with q/p.
+    tt_keys Up Up
+    tt_wait_cursor 2 6
+    tt_keys F5
+    tt_wait_row_is 17 "   1 $a1"
+    tt_keys Enter
+    tt_wait_row_is 18 "         │"
+    tt_type p
+    tt_wait_row 19 "└>p■"
+    tt_keys Enter
+    tt_wait_row_is 15 "Create line 6"
+    tt_keys Enter
+    tt_wait_row_is 7 "$(tt_window_row 6 "(p→(p→p))" " 1 q/p")"
+    tt_wait_row 24 "$main_bar"
+
+    # Line 7: Rule 1 on line 5 with line 6 gives the identity.
+    tt_keys Down Down Down Down
+    tt_wait_cursor 6 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 7"
+    tt_keys Enter
+    tt_wait_row_is 8 "$(tt_window_row 7 "(p→p)" " 5, 6 R1")"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 7
+
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_type IDENTITY
+    tt_wait_row_is 16 "Enter filename to save: IDENTITY■■■■"
+    tt_keys Enter
+    tt_wait_file IDENTITY \
+        '"(p>(q>p))",1,0,-1," Axiom"' \
+        '"((p>(q>r))>((p>q)>(p>r)))",2,0,-1," Axiom"' \
+        '"((p>((p>p)>p))>((p>(p>p))>(p>p)))",2,0,0," q/(p>p); r/p"' \
+        '"(p>((p>p)>p))",1,0,0," q/(p>p)"' \
+        '"((p>(p>p))>(p>p))",3,4,0," R1"' \
+        '"(p>(p>p))",1,0,0," q/p"' \
+        '"(p>p)",5,6,0," R1"'
+    tt_wait_row 24 "$main_bar"
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {
