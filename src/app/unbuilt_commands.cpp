@@ -6,8 +6,6 @@
 namespace corvane {
 
 void RuleThreeCommand(Program&) {}
-void DefinitionCommand(Program&) {}
-void DefinitionFour(Program&) {}
 void DerivedRuleOne(Program&) {}
 void DerivedRuleTwo(Program&) {}
 void HypothesisCommand(Program&) {}
