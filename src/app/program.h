@@ -71,6 +71,9 @@ struct SubstitutionState {
     int sourceLine = 0;  // the line the substitution is made in
     int variable = 1;    // the variable being asked for, 1-based, into the atom inventory
     int promptCol = 0;   // the column of its prompt
+    // The source line's formula when the editor started: a command run from
+    // the editor that changes or removes the line closes the editor.
+    std::string sourceFormula;
 };
 
 struct KeyMove {

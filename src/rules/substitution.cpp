@@ -39,7 +39,8 @@ const std::string& ReplacementOf(const ReplacementList& replacements, std::size_
 const std::string* SourceFormula(const Program& p) {
     const int line = p.substitution.sourceLine;
     if (line < 1 || line > p.system.lineCount) return nullptr;
-    return &p.system.line(line).formula;
+    const std::string& formula = p.system.line(line).formula;
+    return formula == p.substitution.sourceFormula ? &formula : nullptr;
 }
 
 // The variables the editor asks for: the inventory with the capital
@@ -218,10 +219,9 @@ void RuleTwoCommand(Program& p) {
     p.formula.replacementList.assign(static_cast<std::size_t>(kReplacementSlots), std::string());
     p.formula.atomInventory = AtomInventory{};
     p.view.blockText.clear();
-    p.substitution = SubstitutionState{line, 1, 0};
-
     const std::string formula =
         line >= 1 && line <= p.system.lineCount ? p.system.line(line).formula : std::string();
+    p.substitution = SubstitutionState{line, 1, 0, formula};
     ClearRows(p, 17, 18);
     ShowSourceLine(p, formula);
 

@@ -60,6 +60,7 @@ void MakeRoom(Program& p, int L) noexcept {
     if (scopeIsInnermost) sys.currentScope = sys.hypothesisStack[static_cast<std::size_t>(sys.hypothesisDepth)];
     for (int& t : sys.templateLine) raise(t);
     raise(p.view.blockLine);
+    raise(p.substitution.sourceLine);
 }
 
 void CloseCreation(Program& p) {

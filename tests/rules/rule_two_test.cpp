@@ -144,6 +144,24 @@ TEST(RuleTwo, SwapsSimultaneously) {
     EXPECT_EQ(CellsUtf8(t.b.screen(), 3, 60, 12), "║ 1 p/q; q/p");
 }
 
+// Commands that the main loop still runs while the editor is open may move
+// or replace the source line: the substitution follows the line it was
+// started on, or makes nothing when that line is gone.
+TEST(RuleTwo, TheSourceLineIsFollowedThroughCommandsRunFromTheEditor) {
+    RuleTwo t({{"(p→q)", " Axiom", 1, 0, -1}, {"(q→p)", " 1 p/q; q/p", 1, 0, 0}}, 2);
+    // An axiom added from the editor goes in at line 2 and moves the source to line 3.
+    t.Run({F(5), "r", kEnter, Ctrl('e'), "s", kEnter, "y", kEnter, kEnter, kEnter});
+    ASSERT_EQ(t.p.system.lineCount, 4);
+    EXPECT_EQ(t.L(2).formula, "s");
+    EXPECT_EQ(t.L(4), (ProofLine{Cp("(r→p)"), " q/r", 3, 0, 0}));
+
+    RuleTwo gone({{"(p→q)", " Axiom", 1, 0, -1}}, 1);
+    // A new, empty system from the editor: nothing is made from a line that is not there.
+    gone.Run({F(5), "r", kEnter, Ctrl('n'), "y", kEnter, kEnter, kEnter});
+    EXPECT_EQ(gone.p.system.lineCount, 0);
+    EXPECT_EQ(gone.p.menu.keyMode, 0);
+}
+
 TEST(RuleTwo, EmptyEntriesLeaveTheirVariables) {
     RuleTwo t({{"(p→(q→s))", " Axiom", 1, 0, -1}}, 1);
     t.Run({F(5), "(qvr)", kEnter, kEnter, "~t", kEnter, kEnter});
