@@ -5,11 +5,6 @@
 
 namespace corvane {
 
-void RuleThreeCommand(Program&) {}
-void DerivedRuleOne(Program&) {}
-void DerivedRuleTwo(Program&) {}
-void HypothesisCommand(Program&) {}
-void DischargeCommand(Program&) {}
 void TruthTableCommand(Program&) {}
 void FilesCommand(Program&) {}
 void ChgDirCommand(Program&) {}
