@@ -807,6 +807,60 @@ scenario_rule_two_identity_proof() {
     tt_expect_exit 0
 }
 
+# DR 1 on two chained implications: line 2 marked with Ctrl+B and Enter, the
+# cursor on line 3, F6. The template stands as an alphabetic variant at line
+# 1; its instance and the two detachments are appended without a question.
+# The premises the other way round need the second template, which is not
+# there.
+scenario_derived_rule_one_chains_two_implications() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    start_at_new_system_question
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom "((a→b)→((c→a)→(c→b)))"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom_past_warning "(p→q)" y
+    enter_axiom_past_warning "(q→r)" y
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 3
+
+    # Line 3 marked, the cursor on line 2: the other case, without its template.
+    tt_keys Down Down
+    tt_wait_cursor 4 6
+    tt_keys C-b
+    tt_wait_row 23 "Block"
+    tt_keys Enter
+    tt_wait_row_lacks 23 "Block"
+    tt_keys Up
+    tt_wait_cursor 3 6
+    tt_keys F6
+    tt_wait_row_is 15 "Cannot find: ((p→q)→((q→r)→(p→r)))"
+    tt_keys Enter
+    tt_wait_row_is 15 ""
+    tt_expect_line_count 3
+
+    # Line 2 marked, the cursor on line 3.
+    tt_keys C-b
+    tt_wait_row 23 "Block"
+    tt_keys Enter
+    tt_wait_row_lacks 23 "Block"
+    tt_keys Down
+    tt_wait_cursor 4 6
+    tt_keys F6
+    tt_wait_row_is 7 "$(tt_window_row 6 "(p→r)" " 5, 2 R1")"
+    tt_expect_window_row 5 4 "((q→r)→((p→q)→(p→r)))" " 1 a/q; b/r; c/p"
+    tt_expect_window_row 6 5 "((p→q)→(p→r))" " 4, 3 R1"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 6
+    tt_expect_not_screen "Create line"
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {
