@@ -270,6 +270,33 @@ TEST(CPon, NestedProofs) {
     EXPECT_EQ(sys.lineCount, 11);
 }
 
+// DR 1 chains two hypotheses while their proofs are open, and refuses them
+// once both proofs are closed.
+TEST(CPon, DerivedRuleOneOnHypothesesOpenAndClosed) {
+    Session s;
+    Typist t{s.console};
+    t.Keys({"y"}).Formula("((p→q)→((q→r)→(p→r)))").Keys({kEnter, kEnter});
+    t.Keys({F(8)}).CPon("(s→t)", "y").CPon("(t→u)", "y").Keys({kEsc});
+    // Line 3 marked, DR 1 on line 2.
+    t.Keys({kDown, kDown, Ctrl('b'), kEnter, kUp, F(6)});
+    s.Start();
+    const ProofSystem& sys = s.program.system;
+    ASSERT_EQ(sys.lineCount, 6);
+    EXPECT_EQ(sys.line(6), (ProofLine{"(s" + kImp + "u)", " R1", 5, 3, 3}));
+    for (int n = 4; n <= 6; ++n) EXPECT_EQ(sys.line(n).scope, 3) << n;
+
+    Typist{s.console}.Keys({F(8)}).CPoff().CPoff().Keys({kEsc, kCtrlHome, kDown, kDown, Ctrl('b'), kEnter, kUp, F(6)})
+        .Snap("refused")
+        .Keys({kEnter});
+    s.Continue();
+    ASSERT_EQ(sys.lineCount, 8);
+    EXPECT_EQ(sys.line(7), (ProofLine{"((t" + kImp + "u)" + kImp + "(s" + kImp + "u))", " RCP", 3, 6, kScopeNestedDischarge}));
+    EXPECT_EQ(sys.line(8).ref2, 7);
+    EXPECT_EQ(s.program.view.blockLine, 3);
+    const std::string conflict = "RCP Conflict.  Cannot perform Derived Rule 1.";
+    EXPECT_EQ(s.console.snaps.at("refused").RowText(15).substr(0, conflict.size() + 1), conflict + " ");
+}
+
 TEST(CPon, TheEleventhIsIgnored) {
     Session s;
     Typist t = NewSystemAtOtherBar(s);
