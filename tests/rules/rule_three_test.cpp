@@ -185,6 +185,7 @@ TEST(RuleThree, AVariableFreeInTheOpenHypothesisIsAConflict) {
 }
 
 TEST(RuleThree, AVariableBoundOrAbsentInTheHypothesisIsGeneralised) {
+    ASSERT_EQ(Cp("φ"), "\xED");
     struct Case {
         const char* hypothesis;
         const char* key;
