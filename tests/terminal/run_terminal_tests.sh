@@ -861,6 +861,157 @@ scenario_derived_rule_one_chains_two_implications() {
     tt_expect_exit 0
 }
 
+# ((p→q)→((q→r)→(p→r))) in an empty system by conditional proof alone:
+# three hypotheses, Rule 1 twice, three discharges; saved, and after a
+# restart loaded with the same lines and scopes.
+scenario_conditional_proof_syllogism() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    local other_bar="Def 4  Rule 3 Values Table  Replace CPon  CPoff Axiom Edit  File   Return"
+    local symbol_bar=" →      v      +      =      ~       δ     ß     σ     τ     φ     Return"
+    local theorem="((p→q)→((q→r)→(p→r)))"
+    start_at_new_system_question
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_keys F8
+    tt_wait_row 24 "$other_bar"
+
+    # CPon: the number the hypothesis gets, the field behind it, the symbol
+    # bar; no hypothesis here is a tautology, and y keeps each.
+    local n formula
+    n=0
+    for formula in "(p→q)" "(q→r)" "p"; do
+        n=$((n + 1))
+        tt_keys F6
+        tt_wait_row_is 15 "$(printf '%3d ' "$n")$(printf '■%.0s' {1..76})"
+        tt_expect_row_is 24 "$symbol_bar"
+        tt_wait_cursor 15 5
+        tt_type_formula "$formula"
+        tt_wait_row 15 "$(printf '%3d ' "$n")$formula■"
+        tt_keys Enter
+        tt_wait_row_is 16 "WARNING: Not a tautology.  Do wish to add this line?"
+        tt_expect_row_is 15 "$(printf '%3d ' "$n")$formula"
+        tt_expect_row 24 "Press [ENTER] to continue."
+        tt_wait_cursor 16 53
+        tt_keys y
+        tt_wait_row_is $((n + 1)) "$(tt_window_row "$n" "$formula" " $n HP")"
+        tt_wait_row 24 "$other_bar"
+        tt_expect_row_is 15 ""
+        tt_expect_row_is 16 ""
+    done
+
+    # Rule 1 on line 1 finds the hypothesis p; on line 2 the q just derived.
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_wait_cursor 2 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 4"
+    tt_keys Enter
+    tt_wait_row_is 5 "$(tt_window_row 4 "q" " 1, 3 R1")"
+    tt_wait_row 24 "$main_bar"
+    tt_keys Down
+    tt_wait_cursor 3 6
+    tt_keys F4
+    tt_wait_row_is 15 "Create line 5"
+    tt_keys Enter
+    tt_wait_row_is 6 "$(tt_window_row 5 "r" " 2, 4 R1")"
+    tt_wait_row 24 "$main_bar"
+
+    # CPoff three times: each discharges the innermost hypothesis into an
+    # implication to the last line.
+    tt_keys F8
+    tt_wait_row 24 "$other_bar"
+    tt_keys F7
+    tt_wait_row_is 7 "$(tt_window_row 6 "(p→r)" " 3, 5 RCP")"
+    tt_keys F7
+    tt_wait_row_is 8 "$(tt_window_row 7 "((q→r)→(p→r))" " 2, 6 RCP")"
+    tt_keys F7
+    tt_wait_row_is 9 "$(tt_window_row 8 "$theorem" " 1, 7 RCP")"
+    tt_wait_row 24 "$other_bar"
+    # With no proof open CPoff does nothing.
+    tt_keys F7
+    tt_wait_row 24 "$other_bar"
+    tt_expect_window_row 10 9 "" " 0"
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 8
+
+    local window=(
+        "$(tt_window_row 1 "(p→q)" " 1 HP")"
+        "$(tt_window_row 2 "(q→r)" " 2 HP")"
+        "$(tt_window_row 3 "p" " 3 HP")"
+        "$(tt_window_row 4 "q" " 1, 3 R1")"
+        "$(tt_window_row 5 "r" " 2, 4 R1")"
+        "$(tt_window_row 6 "(p→r)" " 3, 5 RCP")"
+        "$(tt_window_row 7 "((q→r)→(p→r))" " 2, 6 RCP")"
+        "$(tt_window_row 8 "$theorem" " 1, 7 RCP")"
+        "$(tt_window_row 9 "" " 0")"
+    )
+    local records=(
+        '"(p>q)",1,0,1," HP"'
+        '"(q>r)",2,0,1," HP"'
+        '"p",3,0,1," HP"'
+        '"q",1,3,3," R1"'
+        '"r",2,4,3," R1"'
+        '"(p>r)",3,5,2," RCP"'
+        '"((q>r)>(p>r))",2,6,2," RCP"'
+        '"((p>q)>((q>r)>(p>r)))",1,7,-2," RCP"'
+    )
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_type SYLLOG
+    tt_wait_row_is 16 "Enter filename to save: SYLLOG■■■■■■"
+    tt_keys Enter
+    tt_wait_file SYLLOG "${records[@]}"
+    tt_wait_row 24 "$main_bar"
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+
+    tt_start_in "$TT_WORK"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys n
+    tt_wait_row_is 16 "Enter filename to load: 23-AXIOM"
+    tt_type SYLLOG
+    tt_keys Enter
+    tt_wait_row 1 "═ SYLLOG ═"
+    tt_wait_row 24 "$main_bar"
+    local row
+    for row in {2..10}; do tt_expect_row_is "$row" "${window[row - 2]}"; done
+    tt_expect_line_count 8
+    tt_wait_cursor 2 6
+
+    # The scopes came back with the lines: every proof is closed, so the
+    # hypothesis (p→q) serves no rule, and the theorem finds no antecedent.
+    tt_keys F4
+    tt_wait_row_is 15 "Cannot perform Rule 1."
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_keys Down Down Down Down Down Down Down
+    tt_wait_cursor 9 6
+    tt_keys F4
+    tt_wait_row_is 15 "Cannot find: (p→q)"
+    tt_keys Enter
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 8
+
+    # Saved again, the file holds the same records.
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: SYLLOG"
+    tt_keys Enter
+    tt_wait_row_lacks 16 "Enter filename"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_file SYLLOG "${records[@]}"
+    tt_expect_files SYLLOG
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {
