@@ -53,7 +53,7 @@ void OpenHypothesis(Program& p, const std::string& formula) {
 bool CanOpenProof(int hypothesisDepth) { return hypothesisDepth < kMaxOpenProofs; }
 
 ProofLine HypothesisLine(std::string formula, int lineNumber) {
-    return ProofLine{std::move(formula), " " + kHypothesisWord, lineNumber, 0, kScopeHypothesis};
+    return ProofLine{std::move(formula), kHypothesisJustification, lineNumber, 0, kScopeHypothesis};
 }
 
 std::string DischargeFormula(std::string_view hypothesis, std::string_view conclusion) {
@@ -71,7 +71,7 @@ int DischargeScope(int hypothesisDepth) {
 
 ProofLine DischargeLine(std::string_view hypothesis, int hypothesisLine, std::string_view conclusion,
                         int conclusionLine, int hypothesisDepth) {
-    return ProofLine{DischargeFormula(hypothesis, conclusion), " " + kDischargeWord, hypothesisLine, conclusionLine,
+    return ProofLine{DischargeFormula(hypothesis, conclusion), kDischargeJustification, hypothesisLine, conclusionLine,
                      DischargeScope(hypothesisDepth)};
 }
 
