@@ -74,6 +74,11 @@ std::string SubstituteAtoms(std::string_view formula, const AtomInventory& inven
             const AtomEntry& entry = inventory.entries[k];
             const std::string& replacement = k < replacements.size() ? replacements[k] : std::string();
             if (replacement.empty() || formula.substr(i, entry.text.size()) != entry.text) continue;
+            // A predicate or schematic atom stands here only when no further
+            // argument letter follows: in φxy neither φ nor φx is the atom.
+            const std::size_t end = i + entry.text.size();
+            const bool sentenceLetter = entry.text.size() == 1 && entry.text[0] >= 'a' && entry.text[0] <= 'u';
+            if (!sentenceLetter && end < length && IsArgumentLetter(static_cast<unsigned char>(formula[end]))) continue;
             result += replacement;
             replaced = true;
             if (entry.length > 1) i += static_cast<std::size_t>(entry.length) - 1;

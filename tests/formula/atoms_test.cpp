@@ -80,7 +80,12 @@ TEST(SubstituteAtoms, ReplacesInOnePass) {
         {"(p→(q→p))", {"(r+s)", ""}, "((r+s)→(q→(r+s)))"},
         {"(φx→p)", {"(Fx→Gx)", ""}, "((Fx→Gx)→p)"},
         {"(p→(q→p))", {"", ""}, "(p→(q→p))"},
-        {"(φ→φx)", {"a", "b"}, "(a→ab)"},
+        // Each occurrence is replaced as the atom it is, never as a shorter
+        // atom that its letters begin with.
+        {"(φ→φx)", {"a", "b"}, "(a→b)"},
+        {"(φx→φxy)", {"p", "q"}, "(p→q)"},
+        {"(φxy→φx)", {"", "q"}, "(φxy→q)"},
+        {"(σxy→(σ→σx))", {"p", "q", "r"}, "(p→(q→r))"},
         {"~(p+~p)", {"~~q"}, "~(~~q+~~~q)"},
     };
     for (const Case& c : cases) {
