@@ -140,6 +140,26 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
     CloseCreation(p);
 }
 
+namespace {
+
+// The hypothesis of the proof that encloses the nested discharge at
+// `lineNumber`: the proof that was open around the one it closes, read off
+// the lines before it. 0 when there is none.
+int EnclosingHypothesis(const ProofSystem& sys, int lineNumber) {
+    std::vector<int> open;
+    for (int i = 1; i < lineNumber && i <= sys.lineCount; ++i) {
+        const ProofLine& line = sys.line(i);
+        if (IsHypothesisLine(line)) {
+            open.push_back(i);
+        } else if (IsDischargeLine(line) && !open.empty()) {
+            open.pop_back();
+        }
+    }
+    return open.size() >= 2 ? open[open.size() - 2] : 0;
+}
+
+}  // namespace
+
 int IsOutOfScope(const Program& p, int lineNumber) {
     const ProofSystem& sys = p.system;
     if (lineNumber < 0 || lineNumber > maxLines) return 0;
@@ -150,10 +170,16 @@ int IsOutOfScope(const Program& p, int lineNumber) {
         // A hypothesis line and a discharge line carry markers, not line
         // numbers, in their scope; every other line names its hypothesis.
         const bool hypothesis = IsHypothesisLine(line);
-        if (IsDischargeLine(line)) return 0;
+        // A nested discharge rests on the proof around the one it closes:
+        // usable only while that proof is open.
+        const int enclosing = IsDischargeLine(line) ? EnclosingHypothesis(sys, lineNumber) : -1;
         for (int k = 1; k <= sys.hypothesisDepth; ++k) {
             const int open = sys.hypothesisStack[static_cast<std::size_t>(k)];
             if (lineNumber == open) return 0;
+            if (enclosing >= 0) {
+                if (enclosing == open) return 0;
+                continue;
+            }
             if (!hypothesis && s == open) return 0;
         }
         return 1;

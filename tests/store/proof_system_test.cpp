@@ -255,6 +255,53 @@ TEST(CreateLine, HypothesisAndDischargeMarkersAreNotRenumbered) {
     EXPECT_EQ(IsOutOfScope(p, 6), 0);  // inside the open proof
 }
 
+// The discharge of a proof nested in another rests on the outer hypothesis:
+// once the outer proof is closed it serves no later proof.
+TEST(IsOutOfScope, ANestedDischargeGoesWithTheProofAroundIt) {
+    Bench b;
+    Program& p = b.program;
+    AddLine(p, "(a" + kImp + "s)", " Axiom", 1, 0, kScopeAxiom);
+    AddLine(p, "a", " HP", 2, 0, kScopeHypothesis);
+    AddLine(p, "p", " HP", 3, 0, kScopeHypothesis);
+    AddLine(p, "s", " R1", 1, 2, 3);
+    AddLine(p, "(p" + kImp + "s)", " RCP", 3, 4, kScopeNestedDischarge);
+    ProofSystem& sys = p.system;
+    sys.hypothesisDepth = 1;
+    sys.hypothesisStack[1] = 2;
+    sys.currentScope = 2;
+    EXPECT_EQ(IsOutOfScope(p, 5), 0);  // inside the proof around it
+
+    // That proof closed, and another opened: line 5 is a line of a closed proof.
+    AddLine(p, "(a" + kImp + "(p" + kImp + "s))", " RCP", 2, 5, kScopeOuterDischarge);
+    AddLine(p, "q", " HP", 7, 0, kScopeHypothesis);
+    sys.hypothesisStack[1] = 7;
+    sys.currentScope = 7;
+    EXPECT_EQ(IsOutOfScope(p, 5), 1);
+    EXPECT_EQ(IsOutOfScope(p, 6), 0);  // the outer discharge stands outside every proof
+    EXPECT_EQ(IsOutOfScope(p, 1), 0);
+
+    // Three deep: the discharge of the innermost proof serves the middle one
+    // and any proof inside it, not the outermost alone.
+    Bench c;
+    Program& q = c.program;
+    AddLine(q, "a", " HP", 1, 0, kScopeHypothesis);
+    AddLine(q, "b", " HP", 2, 0, kScopeHypothesis);
+    AddLine(q, "c", " HP", 3, 0, kScopeHypothesis);
+    AddLine(q, "(c" + kImp + "c)", " RCP", 3, 3, kScopeNestedDischarge);
+    AddLine(q, "d", " HP", 5, 0, kScopeHypothesis);
+    ProofSystem& t = q.system;
+    t.hypothesisDepth = 3;
+    t.hypothesisStack = {0, 1, 2, 5};
+    t.currentScope = 5;
+    EXPECT_EQ(IsOutOfScope(q, 4), 0);  // its proof, line 2, is open
+    AddLine(q, "(d" + kImp + "d)", " RCP", 5, 5, kScopeNestedDischarge);
+    AddLine(q, "(b" + kImp + "(c" + kImp + "c))", " RCP", 2, 4, kScopeNestedDischarge);
+    t.hypothesisDepth = 1;
+    t.currentScope = 1;
+    EXPECT_EQ(IsOutOfScope(q, 4), 1);  // line 2's proof is closed now
+    EXPECT_EQ(IsOutOfScope(q, 7), 0);  // the discharge of line 2's proof is line 1's
+}
+
 struct ScopeCase {
     const char* name;
     ProofLine line;
@@ -295,7 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"ForeignClosedProof", {"p", " R1", 12, 0, 12}, 14, {3, 6}, 1},
         ScopeCase{"OpenHypothesisLine", {"p", " HP", 6, 0, 1}, 6, {3, 6}, 0},
         ScopeCase{"ClosedHypothesisLine", {"p", " HP", 12, 0, 1}, 12, {3, 6}, 1},
-        ScopeCase{"NestedDischargeInProof", {"p", " RCP", 12, 14, 2}, 15, {3}, 0},
+        // A nested discharge serves only while the proof around it is open;
+        // with no lines before it that open one, there is none.
+        ScopeCase{"NestedDischargeWithoutTheProofAroundIt", {"p", " RCP", 12, 14, 2}, 15, {3}, 1},
         ScopeCase{"OuterDischargeInProof", {"p", " RCP", 1, 2, -2}, 4, {5}, 0},
         // Scopes 1 and 2 of ordinary lines name the lines 1 and 2.
         ScopeCase{"ClosedProofAtLineTwo", {"p", " R1", 2, 0, 2}, 3, {5}, 1},
