@@ -13,10 +13,5 @@ void MkdirCommand(Program&) {}
 void PrintCommand(Program&) {}
 void StoreCommand(Program&) {}
 void ParamCommand(Program&) {}
-void SearchCommand(Program&) {}
-void JumpCommand(Program&) {}
-void DeleteCommand(Program&) {}
-void OccamizeCommand(Program&) {}
-void MemCommand(Program&) {}
 
 }  // namespace corvane
