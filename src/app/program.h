@@ -108,6 +108,9 @@ struct Program {
     std::string errorWord = "Error";
     std::string currentPath;
 
+    // The last search text, offered by the next Search.
+    std::string searchText;
+
     // The two output destinations of WriteOutputLine while a command writes.
     std::ostream* outputFile1 = nullptr;
     std::ostream* outputFile2 = nullptr;
