@@ -1012,6 +1012,103 @@ scenario_conditional_proof_syllogism() {
     tt_expect_exit 0
 }
 
+# A system loaded from a file: Ctrl+D deletes line 6 and the two lines
+# resting on it, Occamize (EDIT F5) on the last line prunes the axiom its
+# proof does not use, and Ctrl+W saves what is left.
+scenario_delete_and_occamize_a_loaded_system() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    local edit_bar="Block  Vroom  Search Delete Occamize Mem  Store Other Param File   Return"
+    local work="$TT_ROOT/delete-work"
+    mkdir -p "$work" || tt_fail "cannot make $work"
+    printf '%s\r\n' \
+        '"p",1,0,-1," Axiom"' \
+        '"(p>q)",2,0,-1," Axiom"' \
+        '"(q>r)",3,0,-1," Axiom"' \
+        '"(p>s)",4,0,-1," Axiom"' \
+        '"q",2,1,0," R1"' \
+        '"s",4,1,0," R1"' \
+        '"r",3,5,0," R1"' \
+        '"(s+p)",6,1,0," DR 2"' \
+        '"(r+s)",7,6,0," DR 2"' >"$work/CHAIN"
+    tt_start_in "$work"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys n
+    tt_wait_row_is 16 "Enter filename to load: 23-AXIOM"
+    tt_type CHAIN
+    tt_keys Enter
+    tt_wait_row 1 "═ CHAIN ═"
+    tt_wait_row 24 "$main_bar"
+    tt_wait_row_is 10 "$(tt_window_row 9 "(r+s)" " 7, 6 DR 2")"
+    tt_expect_line_count 9
+
+    # Line 6 (s) goes, and with it lines 8 and 9, which rest on it; r moves
+    # up to line 6 and keeps its references.
+    tt_keys Down Down Down Down Down
+    tt_wait_cursor 7 6
+    tt_keys C-d
+    tt_wait_row_is 7 "$(tt_window_row 6 "r" " 3, 5 R1")"
+    local window=(
+        "$(tt_window_row 1 "p" " 1 Axiom")"
+        "$(tt_window_row 2 "(p→q)" " 2 Axiom")"
+        "$(tt_window_row 3 "(q→r)" " 3 Axiom")"
+        "$(tt_window_row 4 "(p→s)" " 4 Axiom")"
+        "$(tt_window_row 5 "q" " 2, 1 R1")"
+        "$(tt_window_row 6 "r" " 3, 5 R1")"
+        "$(tt_window_row 7 "" " 0")"
+        "$(tt_window_row 8 "" " 0")"
+    )
+    local row
+    for row in {2..9}; do tt_expect_row_is "$row" "${window[row - 2]}"; done
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 6
+
+    # The empty row after the last line is no line: Delete refuses it.
+    tt_keys Down
+    tt_wait_cursor 8 6
+    tt_keys C-d
+    tt_wait_row_is 15 "Cannot delete this line."
+    tt_keys Enter
+    tt_wait_row_is 15 ""
+    tt_keys Up
+    tt_wait_cursor 7 6
+
+    # Occamize on the last line: the warning, then Enter prunes the axiom
+    # (p→s); r becomes line 5 and the cursor goes to line 1.
+    tt_keys F9
+    tt_wait_row 24 "$edit_bar"
+    tt_keys F5
+    tt_wait_row_is 15 "WARNING:  This function deletes all lines which are not used in proving"
+    tt_expect_row_is 16 "          the current line."
+    tt_expect_row 24 "Press [ENTER] to continue."
+    tt_keys Enter
+    tt_wait_row_is 6 "$(tt_window_row 5 "r" " 3, 4 R1")"
+    tt_wait_row 24 "$edit_bar"
+    tt_expect_row_is 5 "$(tt_window_row 4 "q" " 2, 1 R1")"
+    tt_expect_row_is 7 "$(tt_window_row 6 "" " 0")"
+    tt_expect_row_is 15 ""
+    tt_wait_cursor 2 6
+
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: CHAIN"
+    tt_keys Enter
+    tt_wait_file CHAIN \
+        '"p",1,0,-1," Axiom"' \
+        '"(p>q)",2,0,-1," Axiom"' \
+        '"(q>r)",3,0,-1," Axiom"' \
+        '"q",2,1,0," R1"' \
+        '"r",3,4,0," R1"'
+    tt_wait_row 24 "$edit_bar"
+    tt_expect_files CHAIN
+
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 5
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {
