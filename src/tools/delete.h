@@ -60,7 +60,7 @@ bool MayDeleteLine(const Program& p, int d);
 std::vector<int> DeleteLine(ProofSystem& system, int d);
 
 // The lines the proof of line t uses, indexed 1 .. lineCount: t, the lines
-// its references name, and so on back; the hypothesis of every conditional
+// its references and its scope name, and so on back; the hypothesis of every conditional
 // proof around a kept line; the hypothesis a kept discharge line closes;
 // and the discharge line of a kept hypothesis when it is not after t, so
 // that the kept lines nest as they did. Empty when t is no line.
