@@ -5,13 +5,5 @@
 
 namespace corvane {
 
-void TruthTableCommand(Program&) {}
-void FilesCommand(Program&) {}
-void ChgDirCommand(Program&) {}
-void EraseCommand(Program&) {}
-void MkdirCommand(Program&) {}
-void PrintCommand(Program&) {}
-void StoreCommand(Program&) {}
-void ParamCommand(Program&) {}
 
 }  // namespace corvane
