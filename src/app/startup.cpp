@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/program.h"
+#include "files/parameter_file.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
@@ -39,11 +40,8 @@ int BlankFrom(std::string_view text, int from) {
     return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
 }
 
-void ReadSettings(Program& p) {
-    // Built-in defaults; a parameter file, where there is one, replaces them.
-    p.settings = Settings{};
-    p.tables.SetDefaults();
-}
+// The settings and truth tables of the last Store, or the defaults.
+void ReadSettings(Program& p) { ReadParameterFile(p); }
 
 void ShowTitle(Program& p) {
     const Settings& st = p.settings;

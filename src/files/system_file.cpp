@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/file_error.h"
+#include "files/parameter_file.h"
 #include "files/recovery.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
@@ -479,7 +480,10 @@ std::string AskFileName(Program& p, std::string_view verb) {
 
 void SaveCommand(Program& p) {
     const std::string answer = AskFileName(p, p.savePrompt);
-    if (p.input.keyCode != kKeyEsc) {
+    if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
+        // The name is kept with the settings, in a quoted field.
+        ShowMessage(p, kDoubleQuoteRefused);
+    } else if (p.input.keyCode != kKeyEsc) {
         if (!answer.empty()) p.settings.systemName = answer;
         const std::string path = JoinPath(p.currentPath, p.settings.systemName);
         ClearRows(p, 15, 17);
@@ -494,7 +498,9 @@ void SaveCommand(Program& p) {
 
 void LoadCommand(Program& p) {
     const std::string answer = AskFileName(p, p.loadPrompt);
-    if (p.input.keyCode != kKeyEsc) {
+    if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
+        ShowMessage(p, kDoubleQuoteRefused);
+    } else if (p.input.keyCode != kKeyEsc) {
         // Nothing changes until the whole file has been read and found good:
         // a failed Load leaves the system, its name and the window as they were.
         const std::string name = answer.empty() ? p.settings.systemName : answer;

@@ -580,7 +580,13 @@ TEST(Occamize, KeepsTheDischargeOfAKeptProofThatClosesBeforeTheTarget) {
 // Mem
 
 TEST(Mem, ShowsTheFreeTextMemoryAsTheStoreReportsIt) {
-    for (const std::vector<std::string>& keys : {std::vector<std::string>{Ctrl('o')}, {F(9), F(6)}}) {
+    // From the main menu, then again from the menu Mem left shown: the edit
+    // menu stays, so F6 alone starts Mem there (F9 would be Param).
+    struct Route {
+        std::vector<std::string> keys, again;
+    };
+    for (const Route& route : {Route{{Ctrl('o')}, {Ctrl('o')}}, Route{{F(9), F(6)}, {F(6)}}}) {
+        const std::vector<std::string>& keys = route.keys;
         Loop l({L("p", " Axiom", 1, 0, -1)});
         Program& p = l.p;
         for (const std::string& k : keys) l.b.console.Key(k);
@@ -595,7 +601,7 @@ TEST(Mem, ShowsTheFreeTextMemoryAsTheStoreReportsIt) {
         EXPECT_EQ(l.b.Row(15), Pad(""));
 
         AddLine(p, Cp("((p→q)→(q→p))"), " R2", 1, 0, 0);
-        for (const std::string& k : keys) l.b.console.Key(k);
+        for (const std::string& k : route.again) l.b.console.Key(k);
         l.b.console.Snap("second");
         l.Run({kEnter});
         const long after = before - static_cast<long>(Cp("((p→q)→(q→p))").size() + std::string(" R2").size());
