@@ -1109,6 +1109,100 @@ scenario_delete_and_occamize_a_loaded_system() {
     tt_expect_exit 0
 }
 
+# Param changes the colours of the main frame at once; Store keeps them
+# (and the printer string) in corv53.pin; a new start in the same directory
+# comes up in them.
+scenario_param_colours_stored_and_kept() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    local edit_bar="Block  Vroom  Search Delete Occamize Mem  Store Other Param File   Return"
+    tt_start
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_keys F9
+    tt_wait_row 24 "$edit_bar"
+    tt_keys F9
+    tt_wait_row 15 "╔═ Change Parameters ═"
+    tt_expect_row 16 "Left margin:   5"
+    tt_expect_row 17 "Colour 1:     : 0"
+    tt_expect_cell 15 10 "╔" 0 7
+    tt_wait_cursor 16 27
+    # Margins and lines per page kept, colour 1 = 14, colour 2 = 1, a printer string.
+    tt_keys Enter Enter Enter Enter
+    tt_wait_cursor 17 56
+    tt_type 14
+    tt_keys Enter
+    tt_wait_cursor 18 56
+    tt_type 1
+    tt_keys Enter
+    tt_wait_cursor 19 41
+    tt_type 1b45
+    tt_keys Enter
+    tt_wait_gone "Change Parameters"
+    tt_expect_cell 1 1 "╔" 14 1
+    tt_expect_cell 12 80 "╝" 14 1
+    tt_expect_cell 2 1 "║" 14 1
+    tt_wait_row 24 "$edit_bar"
+
+    tt_keys F7
+    tt_wait_row_is 15 "Press [ENTER] to save current settings, or [ESC] to abort."
+    tt_keys Enter
+    local records=('5,45,25,54,14,1,2,"1b45","23-AXIOM"') a b op value
+    for a in 0 1 2 3 4 5; do
+        for b in 0 1 2 3 4 5; do
+            for op in 0 1 2 3; do
+                value=0
+                if ((a <= 1 && b <= 1)); then
+                    case $op in
+                        0) ((a == 0 || b == 1)) && value=1 ;;
+                        1) ((a == 1 || b == 1)) && value=1 ;;
+                        2) ((a == 1 && b == 1)) && value=1 ;;
+                        3) ((a == b)) && value=1 ;;
+                    esac
+                fi
+                records+=("$value")
+            done
+        done
+    done
+    records+=(1 0 0 0 0 0)
+    tt_wait_file corv53.pin "${records[@]}"
+    tt_wait_row_is 15 ""
+    tt_expect_files corv53.pin
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+
+    # The next start finds the stored settings.
+    tt_start_in "$TT_WORK"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_expect_cell 1 1 "╔" 14 1
+    tt_expect_cell 1 4 "2" 14 1
+    tt_expect_cell 24 1 "D" 14 1
+    tt_expect_cell 15 1 "C" 7 0
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_keys F9
+    tt_wait_row 24 "$edit_bar"
+    tt_keys F9
+    tt_wait_row 15 "Change Parameters"
+    tt_expect_row 17 "Colour 1:     : 14"
+    tt_expect_row 18 "Colour 2:     : 1"
+    tt_expect_row 19 "Printer setup string: 1b45"
+    tt_expect_cell 15 10 "╔" 14 1
+    tt_keys Escape
+    tt_wait_gone "Change Parameters"
+    tt_expect_cell 1 1 "╔" 14 1
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # The Table command of the Other menu on a loaded chain of five letters: 32
 # rows in pages of 11 under the legend and the heading, a pause after each
 # full page, the last page cleared below its rows, then the main screen back.
