@@ -1263,6 +1263,63 @@ scenario_truth_table_paged_on_screen() {
     tt_expect_exit 0
 }
 
+# Ctrl+P prints a loaded system to its .DOC file: the dialog row by row, a
+# long formula wrapped after ")+", "*" after the last row of each line, and
+# the name of the system unchanged afterwards.
+scenario_print_system_to_doc_file() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    local work="$TT_ROOT/$TT_PREFIX-print"
+    mkdir -p "$work" || tt_fail "cannot make $work"
+    printf '%s\r\n' \
+        '"((p>q)>((q>r)>(p>r)))v(((s+t)=(t+s))+((avb)=(bva)))",1,0,-1," Axiom"' \
+        '"p",2,0,-1," Axiom"' \
+        '"(p>(q>p))",3,0,-1," Axiom"' \
+        '"(q>p)",3,2,0," R1"' >"$work/PROOF.SYS"
+    tt_start_in "$work"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys n
+    tt_wait_row_is 16 "Enter filename to load: 23-AXIOM"
+    tt_type PROOF.SYS
+    tt_keys Enter
+    tt_wait_row 1 "═ PROOF.SYS ═"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 4
+
+    tt_keys C-p
+    tt_wait_row_is 15 "Print lines to [1]=Disk or [2]=Printer? 2"
+    tt_type 1
+    tt_keys Enter
+    tt_wait_row_is 16 "Enter filename to print to disk: PROOF.DOC"
+    tt_keys Enter
+    tt_wait_row_is 15 "Start line:"
+    tt_keys Enter
+    tt_wait_row_is 16 "End line:"
+    tt_keys Enter
+    tt_wait_row_is 15 "Press [ENTER] to save lines 1 - 4 or [ESC] to abort."
+    tt_expect_files PROOF.SYS
+    tt_keys Enter
+    tt_wait_file PROOF.DOC \
+        '"  1# ((p>q)>((q>r)>(p>r)))v(((s+t)=(t+s))+"," 1 Axiom"' \
+        '"     ((avb)=(bva)))","*"' \
+        '"  2# p"," 2 Axiom*"' \
+        '"  3# (p>(q>p))"," 3 Axiom*"' \
+        '"  4# (q>p)"," 3, 2 R1*"'
+    tt_wait_row 24 "$main_bar"
+    tt_expect_row 1 "═ PROOF.SYS ═"
+    tt_expect_files PROOF.DOC PROOF.SYS
+
+    # The system keeps its name: Save offers it.
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: PROOF.SYS"
+    tt_keys Escape
+    tt_wait_row 24 "$main_bar"
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {
