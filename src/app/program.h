@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "formula/symbols.h"
@@ -107,6 +108,8 @@ struct Program {
     std::string printAction = "print";
     std::string errorWord = "Error";
     std::string currentPath;
+    // The names the Files chooser read from the listing file.
+    std::vector<std::string> fileList;
 
     // The last search text, offered by the next Search.
     std::string searchText;

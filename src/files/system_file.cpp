@@ -479,6 +479,7 @@ std::string AskFileName(Program& p, std::string_view verb) {
 }
 
 void SaveCommand(Program& p) {
+    p.fileList.clear();
     const std::string answer = AskFileName(p, p.savePrompt);
     if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
         // The name is kept with the settings, in a quoted field.

@@ -1320,6 +1320,79 @@ scenario_print_system_to_doc_file() {
     tt_expect_exit 0
 }
 
+# Files in a directory of system files: ChgDir with Ctrl+C sets the path,
+# Ctrl+F confirms it and lists the plain files (the subdirectory left out)
+# under the path in the window colours, the selection moves with Down, and
+# Enter loads the chosen file through the Load prompt; the listing file stays
+# in the working directory.
+scenario_files_lists_and_loads_a_system_file() {
+    # The colours "FG BG" of a cell.
+    colours_are() { [[ $(tt_cell "$1" "$2" | cut -d' ' -f2,3) == "$3" ]]; }
+    local work="$TT_ROOT/$TT_PREFIX-files"
+    mkdir -p "$work/proofs/older" || tt_fail "cannot make $work"
+    printf '"(p>p)",1,0,-1," Axiom"\r\n' >"$work/proofs/A-SYS"
+    printf '"(q>q)",1,0,-1," Axiom"\r\n' >"$work/proofs/B-SYS"
+    printf '"(r>r)",1,0,-1," Axiom"\r\n"r",2,0,-1," Axiom"\r\n' >"$work/proofs/C-SYS"
+    tt_start_in "$work"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys Escape
+    tt_wait_gone "Create a new system (y/n)?"
+
+    tt_keys C-c
+    tt_wait_row 16 "Enter new path or press [ENTER]: "
+    tt_type proofs
+    tt_wait_row 16 "Enter new path or press [ENTER]: proofs■"
+    tt_keys Enter
+    tt_wait_row_is 16 ""
+
+    tt_keys C-f
+    tt_wait_row 16 "Enter new path or press [ENTER]: proofs■"
+    tt_expect_row_is 15 "Current path: proofs"
+    tt_keys Enter
+    tt_wait_row 23 "Use up and down arrow keys to select file."
+    tt_expect_row_is 1 "proofs"
+    tt_expect_cell 1 1 "p" 0 7
+    tt_expect_cell 1 80 " " 0 7
+    local names row
+    names=$(for row in 2 3 4; do tt_row "$row"; done | LC_ALL=C sort | tr '\n' ' ')
+    [[ $names == "A-SYS B-SYS C-SYS " ]] || tt_fail "rows 2 to 4 list [$names]"
+    tt_expect_row_is 5 ""
+    tt_expect_not_screen "older"
+    tt_expect_cell 2 1 "$(tt_row 2 | cut -c1)" 0 7
+    tt_expect_cell 3 1 "$(tt_row 3 | cut -c1)" 7 0
+
+    # Down selects the second name; Enter offers it at the Load prompt.
+    local chosen
+    chosen=$(tt_row 3)
+    tt_keys Down
+    tt_until "the selection on row 3" colours_are 3 1 "0 7"
+    tt_expect_cell 2 1 "$(tt_row 2 | cut -c1)" 7 0
+    tt_keys Enter
+    tt_wait_row_is 16 "Enter filename to load: $chosen"
+    tt_expect_row_is 15 "Current path: proofs"
+    tt_keys Enter
+    local formula count
+    case $chosen in
+        A-SYS) formula="(p→p)" count=1 ;;
+        B-SYS) formula="(q→q)" count=1 ;;
+        C-SYS) formula="(r→r)" count=2 ;;
+        *) tt_fail "row 3 held [$chosen]" ;;
+    esac
+    tt_wait_row_is 2 "$(tt_window_row 1 "$formula" " 1 Axiom")"
+    tt_expect_row 1 "═ $chosen ═"
+    tt_expect_line_count "$count"
+    tt_expect_row_is 15 ""
+    tt_expect_row_is 16 ""
+    [[ $(LC_ALL=C sort "$work/corv53.dir" | tr -d '\r' | tr '\n' ' ') == "A-SYS B-SYS C-SYS " ]] ||
+        tt_fail "corv53.dir holds [$(od -c "$work/corv53.dir")]"
+    grep -q $'\r$' "$work/corv53.dir" || tt_fail "corv53.dir has no CR LF line ends"
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # ---------------------------------------------------------------------------
 
 tt_init "$program" || {
