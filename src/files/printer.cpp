@@ -1,6 +1,8 @@
 #include "files/printer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +21,47 @@ namespace {
 
 [[noreturn]] void DeviceError() { throw FileError{kErrDeviceIo, {}}; }
 
+// While it lives, a write to a command that has gone away fails with EPIPE
+// and raises no SIGPIPE, whatever the process does with the signal; one
+// that such a write left pending is taken back.
+class BrokenPipeHeld {
+public:
+    BrokenPipeHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~BrokenPipeHeld() {
+        if (brokenPipe && !wasPending_) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+
+    bool brokenPipe = false;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool wasPending_ = false;
+};
+
 // Writes all of the bytes to the descriptor; false on any failure.
 bool WriteAll(int fd, const char* data, std::size_t size) {
+    BrokenPipeHeld held;
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
+            held.brokenPipe = errno == EPIPE;
             return false;
         }
         data += written;

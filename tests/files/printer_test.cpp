@@ -71,12 +71,9 @@ TEST(Printer, TheDestinationComesFromTheEnvironment) {
 
 TEST(Printer, EveryFailureIsTheDeviceError) {
     TempDir dir;
-    // As in the program: a write to a command that has gone away fails
-    // with EPIPE instead of ending the process.
-    struct sigaction action {};
-    action.sa_handler = [](int) {};
-    struct sigaction previous {};
-    sigaction(SIGPIPE, &action, &previous);
+    // No handler for SIGPIPE here: the printer needs none for a write to a
+    // command that has gone away to be the device error.
+    std::signal(SIGPIPE, SIG_DFL);
     const struct {
         const char* destination;
         std::string bytes;
@@ -89,7 +86,6 @@ TEST(Printer, EveryFailureIsTheDeviceError) {
         {"/dev/full", "x"},                          // the device refuses the bytes
     };
     for (const auto& c : cases) EXPECT_EQ(Print(c.destination, c.bytes), kErrDeviceIo) << c.destination;
-    sigaction(SIGPIPE, &previous, nullptr);
 }
 
 TEST(Printer, APrinterLeftByAFailureClosesQuietly) {
