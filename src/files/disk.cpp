@@ -1,5 +1,6 @@
 // The disk commands Files, ChgDir, Erase and Mkdir.
 #include "files/disk.h"
+#include "files/records.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -53,13 +54,9 @@ std::string FormatListing(const std::vector<std::string>& names) {
 
 std::vector<std::string> ParseListing(std::string_view bytes, std::size_t limit) {
     std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < bytes.size() && names.size() < limit) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = bytes.size();
-        if (end > start) names.emplace_back(bytes.substr(start, end - start));
-        start = end + 1;
-        if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    for (const std::string_view record : SplitRecords(bytes)) {
+        if (names.size() >= limit) break;
+        if (!record.empty()) names.emplace_back(record);
     }
     return names;
 }

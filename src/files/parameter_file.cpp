@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/file_error.h"
+#include "files/records.h"
 #include "files/system_file.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
@@ -21,103 +22,31 @@ constexpr std::string_view kRecordEnd = "\r\n";
 constexpr std::string_view kStorePrompt = "Press [ENTER] to save current settings, or [ESC] to abort.";
 constexpr std::string_view kStoreFailed = "Settings not saved. ";
 
-// The records of a file, without their line ends.
-std::vector<std::string_view> Records(std::string_view bytes) {
-    while (!bytes.empty() && bytes.back() == '\x1A') bytes.remove_suffix(1);
-    std::vector<std::string_view> records;
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        std::size_t end = bytes.find('\n', from);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view record = bytes.substr(from, end - from);
-        if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-        records.push_back(record);
-        from = end + 1;
-    }
-    return records;
-}
-
-// The fields of one record, read from left to right.
-class FieldReader {
-public:
-    explicit FieldReader(std::string_view text) : text_(text) {}
-
-    bool Number(int& out) {
-        SkipBlanks();
-        std::size_t p = pos_;
-        bool negative = false;
-        if (p < text_.size() && (text_[p] == '-' || text_[p] == '+')) negative = text_[p++] == '-';
-        const std::size_t digitsFrom = p;
-        long long value = 0;
-        while (p < text_.size() && text_[p] >= '0' && text_[p] <= '9') {
-            value = value * 10 + (text_[p] - '0');
-            if (value > static_cast<long long>(INT_MAX) + 1) return false;
-            ++p;
-        }
-        if (p == digitsFrom) return false;
-        if (negative) value = -value;
-        if (value < INT_MIN || value > INT_MAX) return false;
-        out = static_cast<int>(value);
-        pos_ = p;
-        return true;
-    }
-
-    bool Text(std::string& out) {
-        SkipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != '"') return false;
-        const std::size_t close = text_.find('"', pos_ + 1);
-        if (close == std::string_view::npos) return false;
-        out = std::string(text_.substr(pos_ + 1, close - pos_ - 1));
-        pos_ = close + 1;
-        return true;
-    }
-
-    bool Comma() {
-        SkipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != ',') return false;
-        ++pos_;
-        return true;
-    }
-
-    bool AtEnd() {
-        SkipBlanks();
-        return pos_ == text_.size();
-    }
-
-private:
-    void SkipBlanks() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
 // Reads record 1 field by field into the settings; false at the first
 // field that is not there in its form.
 bool ReadFirstRecord(std::string_view record, Settings& st, TruthTables& tables) {
-    FieldReader r(record);
+    RecordReader r(record);
     int* const numbers[] = {&st.leftMargin, &st.margin1, &st.margin2, &st.linesPerPage, &st.colour1, &st.colour2};
     for (int* field : numbers) {
-        if (!r.Number(*field) || !r.Comma()) return false;
+        if (!r.Number(*field, INT_MIN, INT_MAX) || !r.Comma()) return false;
     }
     int count = 0;
-    if (!r.Number(count) || count < 1 || count > kMaxTruthValues) return false;
+    if (!r.Number(count, INT_MIN, INT_MAX) || count < 1 || count > kMaxTruthValues) return false;
     tables.valueCount = count;
     if (!r.Comma() || !r.Text(st.printerSetup) || !r.Comma() || !r.Text(st.systemName)) return false;
     return r.AtEnd();
 }
 
 bool ReadCell(std::string_view record, int& cell) {
-    FieldReader r(record);
+    RecordReader r(record);
     int value = 0;
-    if (!r.Number(value) || !r.AtEnd()) return false;
+    if (!r.Number(value, INT_MIN, INT_MAX) || !r.AtEnd()) return false;
     cell = value;
     return true;
 }
 
 bool ReadAll(std::string_view bytes, Settings& st, TruthTables& tables) {
-    const std::vector<std::string_view> records = Records(bytes);
+    const std::vector<std::string_view> records = SplitRecords(bytes);
     std::size_t next = 0;
     auto record = [&records, &next](std::string_view& out) {
         if (next >= records.size()) return false;

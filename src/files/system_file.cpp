@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/file_error.h"
+#include "files/records.h"
 #include "files/parameter_file.h"
 #include "files/recovery.h"
 #include "ui/menus.h"
@@ -38,62 +39,6 @@ std::string FromFile(std::string text) {
     }
     return text;
 }
-
-// Reads one record; every field must be there in its form.
-class RecordReader {
-public:
-    explicit RecordReader(std::string_view text) : text_(text) {}
-
-    bool Text(std::string& out) {
-        SkipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != '"') return false;
-        const std::size_t close = text_.find('"', pos_ + 1);
-        if (close == std::string_view::npos) return false;
-        out = std::string(text_.substr(pos_ + 1, close - pos_ - 1));
-        pos_ = close + 1;
-        return true;
-    }
-
-    bool Number(int& out) {
-        SkipBlanks();
-        std::size_t p = pos_;
-        bool negative = false;
-        if (p < text_.size() && (text_[p] == '-' || text_[p] == '+')) negative = text_[p++] == '-';
-        long value = 0;
-        const std::size_t digitsFrom = p;
-        while (p < text_.size() && text_[p] >= '0' && text_[p] <= '9') {
-            value = value * 10 + (text_[p] - '0');
-            if (value > SHRT_MAX + 1L) return false;
-            ++p;
-        }
-        if (p == digitsFrom) return false;
-        value = negative ? -value : value;
-        if (value < SHRT_MIN || value > SHRT_MAX) return false;
-        out = static_cast<int>(value);
-        pos_ = p;
-        return true;
-    }
-
-    bool Comma() {
-        SkipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != ',') return false;
-        ++pos_;
-        return true;
-    }
-
-    bool AtEnd() {
-        SkipBlanks();
-        return pos_ == text_.size();
-    }
-
-private:
-    void SkipBlanks() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
 
 [[noreturn]] void Fail(int errorNumber, bool reading, const std::string& path) {
     throw FileError{FileErrorCode(errorNumber, reading, path), {}};
@@ -283,16 +228,8 @@ std::optional<std::vector<ProofLine>> ParseSystemFile(std::string_view bytes, Sy
         Refuse(refusal, 0, TooLargeReason(), true);
         return std::nullopt;
     }
-    while (!bytes.empty() && bytes.back() == '\x1A') bytes.remove_suffix(1);
     std::vector<ProofLine> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        // A record ends at CR LF, LF or a lone CR.
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view record = bytes.substr(start, end - start);
-        start = end + 1;
-        if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    for (const std::string_view record : SplitRecords(bytes)) {
         if (record.find_first_not_of(" \t") == std::string_view::npos) continue;
 
         const int number = static_cast<int>(lines.size()) + 1;
@@ -302,8 +239,9 @@ std::optional<std::vector<ProofLine>> ParseSystemFile(std::string_view bytes, Sy
         }
         ProofLine line;
         RecordReader reader(record);
-        if (!(reader.Text(line.formula) && reader.Comma() && reader.Number(line.ref1) && reader.Comma() &&
-              reader.Number(line.ref2) && reader.Comma() && reader.Number(line.scope) && reader.Comma() &&
+        auto number16 = [&reader](int& out) { return reader.Number(out, SHRT_MIN, SHRT_MAX); };
+        if (!(reader.Text(line.formula) && reader.Comma() && number16(line.ref1) && reader.Comma() &&
+              number16(line.ref2) && reader.Comma() && number16(line.scope) && reader.Comma() &&
               reader.Text(line.justification) && reader.AtEnd())) {
             Refuse(refusal, number,
                    "Line " + std::to_string(number) + " is not a record of a formula, three numbers and a justification.",
