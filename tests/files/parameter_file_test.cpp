@@ -22,18 +22,6 @@ namespace {
 constexpr uid_t kNobody = 65534;
 const std::string kPin = "corv53.pin";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 std::vector<std::string> SplitRecords(const std::string& bytes) {
     std::vector<std::string> records;
     std::size_t from = 0;

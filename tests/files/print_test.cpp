@@ -28,13 +28,6 @@ namespace {
 
 const std::string kArrow = "\x1A";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> Rows(const std::string& bytes) {
     std::vector<std::string> rows;
     std::size_t start = 0;

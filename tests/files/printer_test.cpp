@@ -15,13 +15,6 @@
 namespace corvane::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The code of the file error that Open, the writes or Close raised; 0 when
 // the bytes went through.
 int Print(const std::string& destination, const std::string& bytes) {

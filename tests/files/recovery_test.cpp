@@ -15,13 +15,6 @@
 namespace corvane::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Files {
     TempDir dir;
     Bench b;

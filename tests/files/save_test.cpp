@@ -22,18 +22,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 struct Files {
     TempDir dir;
     Bench b;

@@ -18,18 +18,6 @@ namespace {
 
 const std::string kImp(1, '\x1A');
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // A program after start-up in a fresh working directory.
 struct Files {
     TempDir dir;

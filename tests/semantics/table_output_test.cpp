@@ -23,13 +23,6 @@ const std::string kEndLabel = "End of truth table." + std::string(48, ' ') + "[E
 bool EndLabel(const Screen& s) { return s.RowText(23).substr(0, kEndLabel.size()) == kEndLabel; }
 const std::string kBlankRow(80, ' ');
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Trimmed(std::string row) {
     while (!row.empty() && row.back() == ' ') row.pop_back();
     return row;

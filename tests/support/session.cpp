@@ -1,6 +1,8 @@
 #include "support/session.h"
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/startup.h"
@@ -46,6 +48,18 @@ Bench::Bench() {
     LoadKeyTables(program);
     ResetSystem(program);
     DrawMainFrame(program);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
 }
 
 void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,

@@ -49,6 +49,10 @@ struct Bench {
     std::string Row(int row) { return RowUtf8(screen(), row); }
 };
 
+// A file's bytes, and a file written with exactly these bytes.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
 // Appends lines directly, as a loaded system would hold them.
 void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,
              int scope);
