@@ -9,6 +9,7 @@ void Screen::Clear() {
     blank.fg = static_cast<std::uint8_t>(fg_);
     blank.bg = static_cast<std::uint8_t>(bg_);
     cells_.fill(blank);
+    dirtyRows_ = kAllRows;
     row_ = 1;
     col_ = 1;
     cursorVisible_ = false;
@@ -47,6 +48,7 @@ void Screen::PutCell(std::uint8_t ch) {
     cell.ch = ch;
     cell.fg = static_cast<std::uint8_t>(fg_);
     cell.bg = static_cast<std::uint8_t>(bg_);
+    dirtyRows_ |= 1u << (row_ - 1);
     if (col_ < kCols) {
         ++col_;
     } else if (row_ < kRows) {
@@ -99,6 +101,17 @@ std::string Screen::RowText(int row) const {
     out.reserve(kCols);
     for (int c = 1; c <= kCols; ++c) out.push_back(static_cast<char>(At(row, c).ch));
     return out;
+}
+
+std::uint32_t Screen::TakeDirtyRows() {
+    const std::uint32_t rows = dirtyRows_;
+    dirtyRows_ = 0;
+    return rows;
+}
+
+bool Screen::operator==(const Screen& other) const {
+    return cells_ == other.cells_ && row_ == other.row_ && col_ == other.col_ &&
+           cursorVisible_ == other.cursorVisible_ && fg_ == other.fg_ && bg_ == other.bg_;
 }
 
 }  // namespace corvane

@@ -61,13 +61,23 @@ public:
     // The 80 bytes of a row.
     std::string RowText(int row) const;
 
-    bool operator==(const Screen&) const = default;
+    // The rows written since the last call, one bit a row (bit 0 is row 1),
+    // whether or not what was written differs from what stood there; the
+    // marks are cleared. Whoever shows the screen compares only these rows.
+    std::uint32_t TakeDirtyRows();
+
+    // What the screen shows: cells, output position, cursor and colours
+    // (not the marks).
+    bool operator==(const Screen& other) const;
 
 private:
     void Put(std::uint8_t ch);
     void PutCell(std::uint8_t ch);
 
+    static constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
+
     std::array<Cell, kRows * kCols> cells_{};
+    std::uint32_t dirtyRows_ = kAllRows;
     int row_ = 1;
     int col_ = 1;
     bool cursorVisible_ = false;

@@ -104,20 +104,27 @@ void WaitKey(Program& p, int col, int row, int mode) {
     } else if (mode == 2) {
         s.ShowCursor(row, col);
     }
-    int polls = 0;
+    // Mode 3 moves the cursor between the two places on a rhythm of 10 ms
+    // ticks: to the proof cursor at tick 100, back at tick 200, and the count
+    // starts again at tick 300. Between those moments nothing wakes.
+    int ticks = 0;
     std::string key;
     for (;;) {
-        key = p.console.PollKey();
+        if (mode != 3) {
+            key = p.console.WaitForKey(-1);
+            if (!key.empty()) break;
+            continue;
+        }
+        const int next = ticks < 100 ? 100 : ticks < 200 ? 200 : 300;
+        key = p.console.WaitForKey((next - ticks) * 10);
         if (!key.empty()) break;
-        if (mode == 3) {
-            ++polls;
-            if (polls == 100) {
-                s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
-            } else if (polls == 200) {
-                s.ShowCursor(row, col);
-            } else if (polls >= 300) {
-                polls = 0;
-            }
+        ticks = next;
+        if (ticks == 100) {
+            s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
+        } else if (ticks == 200) {
+            s.ShowCursor(row, col);
+        } else {
+            ticks = 0;
         }
     }
     p.input.keyText = key;

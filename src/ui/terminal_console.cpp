@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <map>
@@ -42,9 +43,8 @@ namespace corvane {
 
 namespace {
 
-constexpr int kPollMs = 10;        // how long a poll waits for a key
+constexpr int kIdleWaitMs = 10;    // a wait after the terminal has been given back
 constexpr int kEscDelayMs = 25;    // how long an Esc waits for the rest of a sequence
-constexpr int kSleepStepMs = 50;   // a pause sleeps in steps this long
 constexpr int kSequenceWaitMs = 5; // between the bytes of an undecoded sequence
 
 // Scan codes of the extended keys.
@@ -334,18 +334,20 @@ std::map<int, int> FindExtendedKeys() {
 // Everything the console knows about the terminal it has taken over.
 class TerminalConsole::State {
 public:
-    explicit State(const Screen& screen) : screen_(screen) {}
+    explicit State(Screen& screen) : screen_(screen) {}
 
     void Open();
     void Restore();
     void CloseScreen();
 
     std::string PollKey();
+    std::string WaitForKey(int waitMs);
     void Pause(int seconds);
 
 private:
     void Paint();
-    void DrawCell(int row, int col, const Cell& cell);
+    void DrawRow(int row, int first, int last);
+    void MakeCell(const Cell& cell, cchar_t& out);
     short Pair(int fg, int bg);
     void ShowCursor(bool visible);
     void CheckSize();
@@ -359,7 +361,7 @@ private:
     std::string DecodeAfterEsc();
     std::string DecodeSequence(char introducer);
 
-    const Screen& screen_;
+    Screen& screen_;
     SCREEN* terminal_ = nullptr;
     bool active_ = false;
     SavedTerminationHandlers previousTerminationHandlers_{};
@@ -466,7 +468,11 @@ void TerminalConsole::State::ShowCursor(bool visible) {
     cursorShown_ = wanted;
 }
 
+// Light grey on black is pair 0, the colours ncurses returns the terminal to
+// after every update (it is given no other defaults): text in those colours,
+// the prompts' own, needs no colour change at all.
 short TerminalConsole::State::Pair(int fg, int bg) {
+    if (fg == 7 && bg == 0) return 0;
     const int key = fg * 16 + bg;
     if (pairs_[key] != 0) return pairs_[key];
     if (nextPair_ >= pairLimit_) return 0;  // out of pairs: the terminal's default
@@ -476,7 +482,7 @@ short TerminalConsole::State::Pair(int fg, int bg) {
     return pair;
 }
 
-void TerminalConsole::State::DrawCell(int row, int col, const Cell& cell) {
+void TerminalConsole::State::MakeCell(const Cell& cell, cchar_t& out) {
     const int fg = cell.fg & 15;
     const int bg = cell.bg & 15;
     attr_t attrs = A_NORMAL;
@@ -492,25 +498,47 @@ void TerminalConsole::State::DrawCell(int row, int col, const Cell& cell) {
     }
     if ((cell.fg & 16) != 0) attrs |= A_BLINK;
     const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-    cchar_t cc;
-    setcchar(&cc, glyph, attrs, pair, nullptr);
-    // At the bottom-right cell ncurses reports that the cursor cannot move
-    // on, but the cell is drawn all the same.
-    mvadd_wch(row - 1, col - 1, &cc);
+    setcchar(&out, glyph, attrs, pair, nullptr);
 }
 
+// Columns first..last (from 1) of a row, in one call.
+void TerminalConsole::State::DrawRow(int row, int first, int last) {
+    std::array<cchar_t, Screen::kCols> cells{};
+    const int count = last - first + 1;
+    for (int k = 0; k < count; ++k) {
+        const Cell& cell = screen_.At(row, first + k);
+        MakeCell(cell, cells[static_cast<std::size_t>(k)]);
+        painted_[static_cast<std::size_t>((row - 1) * Screen::kCols + (first + k - 1))] = cell;
+    }
+    // Unlike a character at a time, this does not move the cursor, so the
+    // bottom-right cell needs no care.
+    mvadd_wchnstr(row - 1, first - 1, cells.data(), count);
+}
+
+// Only the rows written since the last paint are compared, and of each the
+// span from its first to its last changed cell goes to ncurses at once;
+// ncurses then sends the terminal what differs from what it shows, and
+// lets it scroll where rows have moved.
 void TerminalConsole::State::Paint() {
-    if (!active_ || tooSmall_) return;
+    const std::uint32_t written = screen_.TakeDirtyRows();
+    if (!active_ || tooSmall_) {
+        // Shown whole once the terminal is large enough again.
+        return;
+    }
     bool changed = repaintAll_;
     for (int row = 1; row <= Screen::kRows; ++row) {
+        if (!repaintAll_ && (written & (1u << (row - 1))) == 0) continue;
+        const Cell* painted = &painted_[static_cast<std::size_t>((row - 1) * Screen::kCols)];
+        int first = 0;
+        int last = 0;
         for (int col = 1; col <= Screen::kCols; ++col) {
-            const Cell& cell = screen_.At(row, col);
-            Cell& old = painted_[(row - 1) * Screen::kCols + (col - 1)];
-            if (!repaintAll_ && cell == old) continue;
-            DrawCell(row, col, cell);
-            old = cell;
-            changed = true;
+            if (!repaintAll_ && screen_.At(row, col) == painted[col - 1]) continue;
+            if (first == 0) first = col;
+            last = col;
         }
+        if (first == 0) continue;
+        DrawRow(row, first, last);
+        changed = true;
     }
     repaintAll_ = false;
     const int cursorRow = screen_.Row();
@@ -539,7 +567,7 @@ std::optional<Input> TerminalConsole::State::ReadNow() {
 // ncurses answers "no key" alike for a timeout and for the end of input,
 // so the wait is the console's own: ncurses is asked first, then the
 // keyboard is watched with poll(2), and a keyboard that reports input that
-// nobody can read has reached its end.
+// nobody can read has reached its end. A negative wait has no limit.
 std::optional<Input> TerminalConsole::State::Read(int waitMs) {
     if (!pending_.empty()) {
         const Input input = pending_.front();
@@ -547,12 +575,12 @@ std::optional<Input> TerminalConsole::State::Read(int waitMs) {
         return input;
     }
     if (std::optional<Input> input = ReadNow()) return input;
-    if (waitMs <= 0) {
+    if (waitMs == 0) {
         if (AtEndOfInput()) TerminalGone();
         return std::nullopt;
     }
     pollfd keyboard{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&keyboard, 1, waitMs);
+    const int ready = poll(&keyboard, 1, waitMs < 0 ? -1 : waitMs);
     if (ready < 0) {
         // A signal: a resize shows up as a key, a termination is noted.
         if (errno == EINTR || errno == EAGAIN) return ReadNow();
@@ -582,36 +610,47 @@ bool TerminalConsole::State::AtEndOfInput() {
 // The keyboard is gone for good: the program ends as on a hang-up.
 void TerminalConsole::State::TerminalGone() { throw TerminalSignal{SIGHUP}; }
 
-std::string TerminalConsole::State::PollKey() {
+std::string TerminalConsole::State::PollKey() { return WaitForKey(0); }
+
+std::string TerminalConsole::State::WaitForKey(int waitMs) {
     CheckSignal();
     if (!active_) {
         // The terminal has been given back; reading now would take it over
-        // again. A poll still takes its time, so that a loop does not spin.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        // again. The wait still takes its time, so that a loop does not spin.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(waitMs >= 0 ? std::min(waitMs, kIdleWaitMs) : kIdleWaitMs));
         return {};
     }
-    Paint();
-    const std::optional<Input> input = Read(kPollMs);
-    CheckSignal();
-    if (!input) return {};
-    std::string key = Decode(*input);
-    // Nothing that is typed while the image does not fit gets through.
-    if (tooSmall_) return {};
-    return key;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    for (;;) {
+        // Also after a resize, which arrives as a key without a code.
+        Paint();
+        int left = -1;
+        if (waitMs >= 0) {
+            const auto rest = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+            left = static_cast<int>(std::max<std::chrono::milliseconds::rep>(rest.count(), 0));
+        }
+        const std::optional<Input> input = Read(left);
+        CheckSignal();
+        if (input) {
+            std::string key = Decode(*input);
+            // Nothing that is typed while the image does not fit gets through.
+            if (!key.empty() && !tooSmall_) return key;
+        }
+        if (left == 0 || (waitMs >= 0 && Clock::now() >= end)) return {};
+    }
 }
 
+// One sleep, cut short only by a signal, after which it goes on for what
+// is left (a termination signal ends it).
 void TerminalConsole::State::Pause(int seconds) {
     CheckSignal();
     Paint();
     if (pausesOff_ || seconds <= 0) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        const auto left = end - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            left, std::chrono::milliseconds(kSleepStepMs)));
-        CheckSignal();
-    }
+    timespec left{seconds, 0};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) CheckSignal();
+    CheckSignal();
 }
 
 std::string TerminalConsole::State::Decode(const Input& input) {
@@ -723,6 +762,8 @@ void TerminalConsole::Restore() {
 }
 
 std::string TerminalConsole::PollKey() { return state_->PollKey(); }
+
+std::string TerminalConsole::WaitForKey(int waitMs) { return state_->WaitForKey(waitMs); }
 
 void TerminalConsole::Pause(int seconds) { state_->Pause(seconds); }
 

@@ -1,7 +1,7 @@
 // The console on a real terminal, through ncursesw.
 //
-// The screen model is painted onto the terminal at the top-left corner, a
-// cell at a time and only where it changed since the last paint; code page
+// The screen model is painted onto the terminal at the top-left corner,
+// only the rows written since the last paint and of them only what changed; code page
 // 437 bytes show as their Unicode glyphs and the sixteen text-mode colours
 // (and blink) map onto the terminal's. Keys are decoded into the codes of
 // the text-mode keyboard: one byte for an ordinary key, 0 and the scan code
@@ -38,10 +38,11 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    // Paints what changed, then waits up to about 10 ms for a key. Keys that
-    // have no code are swallowed and reported as no key; so is everything
-    // typed while the terminal is smaller than 80 x 25.
+    // Paint what changed, then read a key (see Console). Keys that have no
+    // code are swallowed; so is everything typed while the terminal is
+    // smaller than 80 x 25. While nothing comes, nothing wakes.
     std::string PollKey() override;
+    std::string WaitForKey(int waitMs) override;
     // Paints what changed, then sleeps (not at all when the environment
     // variable CORVANE_PAUSE is "0"). Keys stay queued.
     void Pause(int seconds) override;

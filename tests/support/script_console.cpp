@@ -43,6 +43,22 @@ std::string ScriptConsole::PollKey() {
     }
 }
 
+std::string ScriptConsole::WaitForKey(int waitMs) {
+    // The ticks the wait lasts when no key comes; none for a wait without limit.
+    const int ticks = waitMs < 0 ? -1 : (waitMs + 9) / 10;
+    while (!steps_.empty() && steps_.front().kind == Step::kIdle) {
+        Step& idle = steps_.front();
+        if (ticks >= 0 && idle.count >= ticks) {
+            ++polls;
+            idle.count -= ticks;
+            if (idle.count == 0) steps_.pop_front();
+            return {};
+        }
+        steps_.pop_front();  // the idle time passes before the wait is over
+    }
+    return PollKey();
+}
+
 void ScriptConsole::Pause(int seconds) { pauses.push_back({seconds, screen()}); }
 
 std::size_t ScriptConsole::KeysLeft() const {

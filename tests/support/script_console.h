@@ -26,19 +26,22 @@ public:
     // typed byte by byte as ordinary keys.
     void Keys(std::initializer_list<std::string> keys);
     void Key(const std::string& key);
-    // The next `polls` polls find no key.
+    // The program is left alone for `polls` ticks of 10 ms: the next `polls`
+    // polls find no key, and a wait for a key lets that much time pass
+    // (a wait without limit lets it all pass).
     void Idle(int polls);
     // When the script reaches this point, the screen is kept under `name`.
     void Snap(const std::string& name);
 
     std::string PollKey() override;
+    std::string WaitForKey(int waitMs) override;
     void Pause(int seconds) override;
 
     std::size_t KeysLeft() const;
 
     std::vector<PauseRecord> pauses;
     std::map<std::string, Screen> snaps;
-    long polls = 0;
+    long polls = 0;  // polls and waits for a key
 
 private:
     struct Step {
