@@ -238,6 +238,15 @@ scenario_exit_question_other_answers_stay() {
     tt_expect_exit 0
 }
 
+# Left alone at the main menu, the program does not wake at all.
+scenario_idle_main_menu_sleeps() {
+    start_at_main_menu
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1 Rule 2"
+    tt_expect_asleep 2
+    tt_keys C-o
+    tt_wait_row 15 "Free Memory ="
+}
+
 # A termination signal ends the program with status 128 + signal, and the
 # terminal is given back all the same.
 scenario_signals_restore_terminal() {
@@ -259,6 +268,7 @@ scenario_small_terminal_waits() {
     tt_wait_for "needs a terminal of at least 80 x 25"
     tt_expect_screen "70x20"
     tt_expect_not_screen "Create a new system"
+    tt_expect_asleep 1
     tt_resize 80 25
     tt_wait_row 15 "Create a new system (y/n)?"
     tt_expect_row_like 1 "╔*═*╗"

@@ -366,6 +366,17 @@ tt_signal() {
     kill -s "$1" "$pid" || tt_fail "cannot signal $pid"
 }
 
+# tt_expect_asleep SECONDS: the program wakes up not once in that time (its
+# context switches, voluntary or not, stay where they were).
+tt_expect_asleep() {
+    local pid before after
+    pid=$(cat "$TT_STATE/pid" 2>/dev/null) || tt_fail "no process id recorded"
+    before=$(awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status") || tt_fail "no process $pid"
+    sleep "$1"
+    after=$(awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status") || tt_fail "no process $pid"
+    ((after == before)) || tt_fail "the program woke $((after - before)) times in $1 s while nothing happened"
+}
+
 # tt_resize WIDTH HEIGHT: resizes the window of the session.
 tt_resize() {
     tt_tmux resize-window -t "=$TT_SESSION:" -x "$1" -y "$2" || tt_fail "resize-window $1 $2"

@@ -129,6 +129,9 @@ TEST(ScreenProcs, WaitKeyModeThreeAlternatesTheCursor) {
         EXPECT_EQ(at.Row(), c.row) << c.idlePolls;
         EXPECT_EQ(at.Col(), c.col) << c.idlePolls;
         EXPECT_EQ(b.program.input.keyCode, 'k');
+        // It wakes when the cursor moves, not every tick: one wait a move,
+        // and the one that ends with the key.
+        EXPECT_LE(b.console.polls, c.idlePolls / 100 + 1) << c.idlePolls;
     }
 }
 

@@ -79,5 +79,46 @@ TEST(Screen, PositioningHidesTheCursor) {
     EXPECT_FALSE(s.CursorVisible());
 }
 
+std::uint32_t RowBit(int row) { return 1u << (row - 1); }
+
+TEST(Screen, WritesMarkTheirRowsForTheNextPaint) {
+    Screen s;
+    EXPECT_EQ(s.TakeDirtyRows(), (1u << Screen::kRows) - 1) << "a new screen is painted whole";
+    EXPECT_EQ(s.TakeDirtyRows(), 0u) << "the marks are taken once";
+
+    struct Case {
+        const char* name;
+        void (*write)(Screen&);
+        std::uint32_t rows;
+    };
+    const Case cases[] = {
+        {"moving and colours only", [](Screen& x) { x.Locate(7, 3); x.SetColour(14, 1); x.ShowCursor(9, 9); }, 0},
+        {"a text on one row", [](Screen& x) { x.Locate(4, 10); x.Print("abc"); }, RowBit(4)},
+        {"a text over the end of its row", [](Screen& x) { x.Locate(4, 79); x.PrintGlyphs("abc"); }, RowBit(5)},
+        {"a long text", [](Screen& x) { x.Locate(2, 1); x.Print(std::string(100, 'x')); }, RowBit(2) | RowBit(3)},
+        {"byte 29 alone", [](Screen& x) { x.Locate(6, 5); x.Print("\x1D"); }, 0},
+        {"the last cell", [](Screen& x) { x.Locate(25, 80); x.PrintChar('z'); }, RowBit(25)},
+        {"an unchanged cell rewritten", [](Screen& x) { x.Locate(1, 1); x.PrintChar(' '); }, RowBit(1)},
+        {"a clear", [](Screen& x) { x.Clear(); }, (1u << Screen::kRows) - 1},
+    };
+    for (const Case& c : cases) {
+        s.TakeDirtyRows();
+        c.write(s);
+        EXPECT_EQ(s.TakeDirtyRows(), c.rows) << c.name;
+    }
+}
+
+TEST(Screen, TwoScreensShowingTheSameAreEqualWhateverTheirMarks) {
+    Screen a;
+    Screen b;
+    a.TakeDirtyRows();
+    EXPECT_TRUE(a == b);
+    a.Print("x");
+    EXPECT_FALSE(a == b);
+    b.Print("x");
+    b.TakeDirtyRows();
+    EXPECT_TRUE(a == b);
+}
+
 }  // namespace
 }  // namespace corvane::test
