@@ -268,7 +268,7 @@ bool InstallLines(ProofSystem& system, std::vector<ProofLine> lines, SystemFileR
     if (count > maxLines) {
         return Refuse(refusal, maxLines + 1, "The file holds more than " + std::to_string(maxLines) + " lines.", true);
     }
-    for (int i = 1; i <= count; ++i) system.line(i) = std::move(lines[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= count; ++i) system.SetLine(i, std::move(lines[static_cast<std::size_t>(i - 1)]));
     system.lineCount = count;
     auto unnested = [&](int i, const char* what) {
         return Refuse(refusal, i, "Line " + std::to_string(i) + " " + what, false);

@@ -50,7 +50,7 @@ void AxiomCommand(Program& p) {
             // The line the axiom is going to take: what stands there now is
             // kept in the scratch line while the candidate is judged.
             const int candidateLine = sys.axiomCount + 1;
-            if (candidateLine <= maxLines) sys.line(0).formula = sys.line(candidateLine).formula;
+            if (candidateLine <= maxLines) sys.SetFormula(0, sys.line(candidateLine).formula);
             entry = CheckTautology(p, entry);
             if (!entry.empty()) AddAxiom(p, entry);
             entry.clear();

@@ -93,9 +93,8 @@ void EndBlock(Program& p) {
 }
 
 void ChangeAllCommand(Program& p, char letter, char first, char last) {
-    ProofLine* line = p.view.currentLine >= 1 && p.view.currentLine <= p.system.lineCount
-                          ? &p.system.line(p.view.currentLine)
-                          : nullptr;
+    const int n = p.view.currentLine;
+    const ProofLine* line = LineAt(p, n);
     const char old = static_cast<char>(p.screen().CharAt(p.view.cursorRow, p.view.cursorCol));
     if (line == nullptr || old == letter) return;
     const std::optional<ProofLine> renamed = RenameLetter(*line, old, letter, first, last);
@@ -105,7 +104,7 @@ void ChangeAllCommand(Program& p, char letter, char first, char last) {
     s.Print("Change all " + std::string(1, old) + "'s to " + std::string(1, letter) + "'s (y/n)?");
     WaitKey(p, s.Col(), s.Row(), 3);
     const int code = p.input.keyCode;
-    if (p.input.keyKind == 1 && (code == 'Y' || code == 'y' || code == kKeyEnter)) *line = *renamed;
+    if (p.input.keyKind == 1 && (code == 'Y' || code == 'y' || code == kKeyEnter)) p.system.SetLine(n, *renamed);
     RefreshWindow(p);
 }
 

@@ -23,9 +23,58 @@ bool IsDischargeLine(const ProofLine& line) {
 
 bool ScopeIsMarker(const ProofLine& line) { return IsHypothesisLine(line) || IsDischargeLine(line); }
 
+namespace {
+
+std::size_t TextSize(const ProofLine& line) { return line.formula.size() + line.justification.size(); }
+
+}  // namespace
+
+void ProofSystem::SetLine(int n, ProofLine value) {
+    ProofLine& slot = line(n);
+    lineTextBytes_ -= TextSize(slot);
+    lineTextBytes_ += TextSize(value);
+    slot = std::move(value);
+}
+
+void ProofSystem::SetFormula(int n, std::string formula) {
+    ProofLine& slot = line(n);
+    lineTextBytes_ -= slot.formula.size();
+    lineTextBytes_ += formula.size();
+    slot.formula = std::move(formula);
+}
+
+void ProofSystem::SetJustification(int n, std::string justification) {
+    ProofLine& slot = line(n);
+    lineTextBytes_ -= slot.justification.size();
+    lineTextBytes_ += justification.size();
+    slot.justification = std::move(justification);
+}
+
+void ProofSystem::ClearLine(int n) { SetLine(n, ProofLine{}); }
+
+void ProofSystem::MoveLine(int from, int to) {
+    if (from == to) return;
+    ProofLine& source = line(from);
+    ProofLine& target = line(to);
+    // The texts of `from` stay in the figure, now in `to`.
+    lineTextBytes_ -= TextSize(target);
+    target = std::move(source);
+    source = ProofLine{};
+}
+
+void ProofSystem::ClearLines() {
+    for (ProofLine& slot : lines) slot = ProofLine{};
+    lineTextBytes_ = 0;
+}
+
+std::size_t ProofSystem::CountTextBytes() const {
+    std::size_t bytes = 0;
+    for (const ProofLine& slot : lines) bytes += TextSize(slot);
+    return bytes;
+}
+
 long FreeTextMemory(const Program& p) {
-    std::size_t used = 0;
-    for (const ProofLine& line : p.system.lines) used += line.formula.size() + line.justification.size();
+    std::size_t used = p.system.CountTextBytes();
     for (const std::string& text : p.system.templateText) used += text.size();
     used += p.settings.systemName.size() + p.settings.printerSetup.size() + p.settings.printerControl.size();
     used += p.currentPath.size() + p.view.blockText.size();
@@ -51,8 +100,7 @@ void MakeRoom(Program& p, int L) noexcept {
         raise(line.ref1);
         raise(line.ref2);
         if (!ScopeIsMarker(line)) raise(line.scope);
-        sys.lines[static_cast<std::size_t>(i) + 1] = std::move(line);
-        line = ProofLine{};
+        sys.MoveLine(i, i + 1);
     }
     const bool scopeIsInnermost =
         sys.hypothesisDepth > 0 && sys.currentScope == sys.hypothesisStack[static_cast<std::size_t>(sys.hypothesisDepth)];
@@ -122,12 +170,8 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
 
     if (L <= sys.lineCount) MakeRoom(p, L);
     ++sys.lineCount;
-    ProofLine& line = sys.lines[static_cast<std::size_t>(L)];
-    line.formula = std::move(formula);
-    line.justification = std::move(justification);
-    line.ref1 = ref1;
-    line.ref2 = ref2;
-    line.scope = axiomMode ? kScopeAxiom : sys.currentScope;
+    sys.SetLine(L, ProofLine{std::move(formula), std::move(justification), ref1, ref2,
+                             axiomMode ? kScopeAxiom : sys.currentScope});
     position = L;
 
     Screen& s = p.screen();
@@ -211,7 +255,7 @@ void ResetSystem(Program& p) {
     v.blockStart = 0;
     v.blockText.clear();
 
-    for (ProofLine& line : sys.lines) line = ProofLine{};
+    sys.ClearLines();
     sys.jumpList.fill(0);
 }
 

@@ -45,7 +45,9 @@ struct ProofLine {
 };
 
 struct ProofSystem {
-    // Slot 0 is a scratch slot; 1..lineCount are the system.
+    // Slot 0 is a scratch slot; 1..lineCount are the system. The texts of a
+    // slot are written only through the writers below, which keep the figure
+    // of their bytes; ref1, ref2 and scope may be written through line(n).
     std::vector<ProofLine> lines = std::vector<ProofLine>(maxLines + 1);
     int lineCount = 0;
     int axiomCount = 0;
@@ -64,7 +66,28 @@ struct ProofSystem {
     ProofLine& line(int n) { return lines.at(static_cast<std::size_t>(n)); }
     const ProofLine& line(int n) const { return lines.at(static_cast<std::size_t>(n)); }
 
+    // The writers of the slots' texts.
+    void SetLine(int n, ProofLine value);
+    void SetFormula(int n, std::string formula);
+    void SetJustification(int n, std::string justification);
+    void ClearLine(int n);
+    // Slot `to` takes the line of slot `from`, which is left empty.
+    void MoveLine(int from, int to);
+    // Every slot emptied.
+    void ClearLines();
+
+    // The bytes of the formulas and justifications of all slots, scratch
+    // slot included, as the writers have kept them: no walk over the slots.
+    std::size_t LineTextBytes() const { return lineTextBytes_; }
+    // The same figure from a walk over every slot.
+    std::size_t CountTextBytes() const;
+    // Takes the figure from a walk, after lines were filled in directly.
+    void RecountTextBytes() { lineTextBytes_ = CountTextBytes(); }
+
     bool operator==(const ProofSystem&) const = default;
+
+private:
+    std::size_t lineTextBytes_ = 0;
 };
 
 // A hypothesis line carries the marker 1 in its scope, a discharge line 2 or

@@ -128,11 +128,11 @@ bool RemoveLine(ProofSystem& system, int d) {
         follow(next.ref2);
         if (!marker) follow(next.scope);
         if (namesRemoved) Mark(next);
-        system.line(i) = std::move(next);
+        system.MoveLine(i + 1, i);
     }
 
     for (int& t : system.templateLine) t = FollowRemoval(t, d);
-    system.line(count) = ProofLine{};
+    system.ClearLine(count);
     system.lineCount = count - 1;
     return true;
 }

@@ -185,7 +185,7 @@ TEST(PrintLayout, EveryTextPrintsWholeAndEnds) {
 TEST(PrintLayout, A254CharacterFormulaAndAJustificationWithMarginTwoOfOne) {
     ProofSystem system;
     system.lineCount = 1;
-    system.line(1) = Line(std::string(253, '~') + "p", " R2 p/q", 1);
+    system.SetLine(1, Line(std::string(253, '~') + "p", " R2 p/q", 1));
     Settings settings;
     settings.margin2 = 1;
     // Field of the formula: 45 characters, a hard cut, the rest after five blanks.
@@ -211,9 +211,9 @@ TEST(PrintLayout, A254CharacterFormulaAndAJustificationWithMarginTwoOfOne) {
 ProofSystem SmallSystem() {
     ProofSystem s;
     s.lineCount = 3;
-    s.line(1) = ProofLine{"(p" + kArrow + "(q" + kArrow + "p))", " Axiom", 1, 0, kScopeAxiom};
-    s.line(2) = ProofLine{"p", " Axiom", 2, 0, kScopeAxiom};
-    s.line(3) = ProofLine{"(q" + kArrow + "p)", " R1", 1, 2, 0};
+    s.SetLine(1, ProofLine{"(p" + kArrow + "(q" + kArrow + "p))", " Axiom", 1, 0, kScopeAxiom});
+    s.SetLine(2, ProofLine{"p", " Axiom", 2, 0, kScopeAxiom});
+    s.SetLine(3, ProofLine{"(q" + kArrow + "p)", " R1", 1, 2, 0});
     return s;
 }
 
@@ -256,8 +256,8 @@ TEST(PrintLayout, ThePrinterGetsTheControlStringRowsAndFullPages) {
 ProofSystem OneRowLines(int count, bool longFirst) {
     ProofSystem s;
     s.lineCount = count;
-    for (int n = 1; n <= count; ++n) s.line(n) = ProofLine{"p", " Axiom", n, 0, kScopeAxiom};
-    if (longFirst) s.line(1).formula = "(" + std::string(60, '~') + "p)";
+    for (int n = 1; n <= count; ++n) s.SetLine(n, ProofLine{"p", " Axiom", n, 0, kScopeAxiom});
+    if (longFirst) s.SetFormula(1, "(" + std::string(60, '~') + "p)");
     return s;
 }
 
@@ -320,7 +320,7 @@ TEST(PrintLayout, PagesEndAfterLinesPerPageRowsAndTheLastPageIsFull) {
 TEST(PrintLayout, LineOneThousandIsNumberedWithItsLastThreeDigits) {
     ProofSystem s;
     s.lineCount = 1000;
-    for (int n = 1; n <= 1000; ++n) s.line(n) = ProofLine{"p", " Axiom", n, 0, kScopeAxiom};
+    for (int n = 1; n <= 1000; ++n) s.SetLine(n, ProofLine{"p", " Axiom", n, 0, kScopeAxiom});
     const std::vector<std::string> rows = Rows(DiskRecords(s, 999, 1000, Settings{}));
     EXPECT_EQ(rows, (std::vector<std::string>{"\"999# p\",\" 999 Axiom*\"", "\"000# p\",\" 1000 Axiom*\""}));
 }

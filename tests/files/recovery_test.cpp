@@ -51,7 +51,7 @@ TEST(Recovery, UnsavedWorkIsWhatDiffersFromTheFileLastLoadedOrSaved) {
     EXPECT_TRUE(HasUnsavedWork(f.p));
     f.Run(SaveCommand, {"SYS", kEnter});
     EXPECT_FALSE(HasUnsavedWork(f.p));
-    f.p.system.line(1).formula = "q";  // as Change all does
+    f.p.system.SetFormula(1, "q");  // as Change all does
     EXPECT_TRUE(HasUnsavedWork(f.p));
     f.Run(LoadCommand, {"SYS", kEnter});
     EXPECT_FALSE(HasUnsavedWork(f.p));

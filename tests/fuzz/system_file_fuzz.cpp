@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     corvane::ProofSystem system;
     system.lineCount = static_cast<int>(lines->size());
-    for (int i = 1; i <= system.lineCount; ++i) system.line(i) = (*lines)[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= system.lineCount; ++i) system.SetLine(i, (*lines)[static_cast<std::size_t>(i - 1)]);
     const std::string written = corvane::FormatSystemFile(system);
     const auto again = corvane::ParseSystemFile(written);
     Require(again.has_value(), "a written system file is read back", written);

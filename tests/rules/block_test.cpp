@@ -202,7 +202,7 @@ TEST(Replace, RefusesWhatTheRuleDoesNotLicense) {
 TEST(Replace, AStaleBlockIsRefused) {
     Replacement r({{"(p=q)", " Axiom", 1, 0, -1}, {"(p→r)", " Axiom", 2, 0, -1}});
     r.Mark(2, 2, 1);
-    r.l.p.system.line(2).formula = Cp("(s→r)");  // as Change all leaves it
+    r.l.p.system.SetFormula(2, Cp("(s→r)"));  // as Change all leaves it
     r.Replace(1, 1);
     EXPECT_EQ(r.l.p.system.lineCount, 2);
     EXPECT_EQ(r.Shown(0).substr(0, 36), "Cannot perform Rule of Replacement. ");

@@ -137,14 +137,14 @@ TEST(ConditionalProof, OpeningAndClosingKeepTheStackAndTheScope) {
 TEST(ConditionalProof, TheDischargeOfASystemFollowsItsLastLine) {
     ProofSystem sys;
     EXPECT_FALSE(DischargeLine(sys).has_value());
-    sys.lines[1] = ProofLine{"p", " Axiom", 1, 0, kScopeAxiom};
-    sys.lines[2] = HypothesisLine("q", 2);
-    sys.lines[3] = ProofLine{"r", " R1", 1, 2, 2};
+    sys.SetLine(1, ProofLine{"p", " Axiom", 1, 0, kScopeAxiom});
+    sys.SetLine(2, HypothesisLine("q", 2));
+    sys.SetLine(3, ProofLine{"r", " R1", 1, 2, 2});
     sys.lineCount = 3;
     EXPECT_FALSE(DischargeLine(sys).has_value());  // no proof open
     OpenProof(sys, 2);
     EXPECT_EQ(DischargeLine(sys), (ProofLine{"(q" + kImp + "r)", " RCP", 2, 3, kScopeOuterDischarge}));
-    sys.lines[4] = HypothesisLine("s", 4);
+    sys.SetLine(4, HypothesisLine("s", 4));
     sys.lineCount = 4;
     OpenProof(sys, 4);
     EXPECT_EQ(DischargeLine(sys), (ProofLine{"(s" + kImp + "s)", " RCP", 4, 4, kScopeNestedDischarge}));

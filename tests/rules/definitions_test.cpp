@@ -413,7 +413,7 @@ TEST(DefinitionCommand, RefusesABlockThatNoLongerStandsInItsLine) {
     Bench b;
     AddLines(b, {{"((p→q)→r)", " Axiom", 1, 0, -1}, {"(Ex)Fx", " Axiom", 2, 0, -1}});
     MarkBlock(b.program, 1, 2, 5);
-    b.program.system.line(1).formula = Cp("((s→q)→r)");
+    b.program.system.SetFormula(1, Cp("((s→q)→r)"));
     RunDefinition(b, 1, {kEnter});
     EXPECT_EQ(Row(b, "key1", 15).substr(0, 29), "Cannot perform Definition 1. ");
     EXPECT_EQ(b.program.system.lineCount, 2);

@@ -332,7 +332,7 @@ TEST(DerivedRuleOne, AChangedTemplateLineIsSearchedAgain) {
         // Line 1 was found as the template (every instance written from it
         // is a variant as well, so none is made here), then changed.
         d.p.system.templateLine[kSyllogismTemplate] = 1;
-        d.p.system.line(1) = c.changedTo;
+        d.p.system.SetLine(1, c.changedTo);
         const int count = d.Count();
         if (c.otherTemplate) {
             EXPECT_EQ(d.Run(DerivedRuleOne, 2, 3, 0), Messages{}) << c.name;
@@ -502,8 +502,8 @@ TEST(DerivedRules, WithoutAMarkedLineTheyRefuse) {
         Derived d({L(kTemplateZero, " Axiom", 1, 0, -1), L(kTemplateOne, " Axiom", 2, 0, -1),
                    L("(q→r)", " Axiom", 3, 0, -1)});
         // Texts that would chain, left in the scratch slot and past the last line.
-        d.p.system.line(0).formula = Cp("(p→q)");
-        d.p.system.line(4).formula = Cp("(r→s)");
+        d.p.system.SetFormula(0, Cp("(p→q)"));
+        d.p.system.SetFormula(4, Cp("(r→s)"));
         EXPECT_EQ(d.Run(c.command, c.marked, c.current, 1), Messages{c.message}) << c.marked << " " << c.current;
         EXPECT_EQ(d.Count(), 3);
         EXPECT_EQ(d.p.system.templateLine, (std::array<int, 3>{0, 0, 0}));

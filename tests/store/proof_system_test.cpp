@@ -319,7 +319,7 @@ TEST_P(ScopeCases, TellsWhetherALineMayServeAsPremise) {
     Bench b;
     Program& p = b.program;
     p.system.lineCount = 20;
-    p.system.line(c.lineNumber) = c.line;
+    p.system.SetLine(c.lineNumber, c.line);
     p.system.hypothesisDepth = static_cast<int>(c.open.size());
     for (std::size_t k = 0; k < c.open.size(); ++k) p.system.hypothesisStack[k + 1] = c.open[k];
     p.system.currentScope = c.open.empty() ? 0 : c.open.back();

@@ -66,7 +66,7 @@ void AddLine(Program& p, const std::string& formula, const std::string& justific
              int scope) {
     ProofSystem& sys = p.system;
     ++sys.lineCount;
-    sys.line(sys.lineCount) = ProofLine{formula, justification, ref1, ref2, scope};
+    sys.SetLine(sys.lineCount, ProofLine{formula, justification, ref1, ref2, scope});
     if (scope == kScopeAxiom) ++sys.axiomCount;
 }
 

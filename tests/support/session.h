@@ -53,7 +53,7 @@ struct Bench {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// Appends lines directly, as a loaded system would hold them.
+// Appends a line, as a loaded system would hold it.
 void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,
              int scope);
 

@@ -68,7 +68,7 @@ TEST(Search, ModeAnswers) {
 
 ProofSystem SystemOf(const std::vector<std::string>& formulas) {
     ProofSystem sys;
-    for (const std::string& f : formulas) sys.line(++sys.lineCount).formula = Cp(f);
+    for (const std::string& f : formulas) sys.SetFormula(++sys.lineCount, Cp(f));
     return sys;
 }
 
@@ -100,7 +100,7 @@ TEST(Search, FindMatchesStopsWhenAskedAfterALine) {
 
 TEST(Search, FindMatchesReadsNothingPastTheStore) {
     ProofSystem sys = SystemOf({"p"});
-    sys.line(maxLines).formula = "p";
+    sys.SetFormula(maxLines, "p");
     sys.lineCount = maxLines + 40;  // more lines than the store has
     EXPECT_EQ(FindMatches(sys, 1, "p", kSearchLineMatch, false), (std::vector<int>{1, maxLines}));
     EXPECT_TRUE(FindMatches(sys, maxLines + 5, "p", kSearchLineMatch, false).empty());

@@ -689,7 +689,7 @@ TEST(ProofWindow, ABlockAtTheRightEdgeScrollsWithTheText) {
 TEST(ProofWindow, WithoutABlockTheWorkLineShowsTheScratchSlot) {
     Bench b;
     AddLine(b.program, "(p+q)", " Axiom", 1, 0, kScopeAxiom);
-    b.program.system.line(0).formula = "(p";
+    b.program.system.SetFormula(0, "(p");
     ShowWorkLineNumber(b.program);
     ShowWorkLine(b.program);
     EXPECT_EQ(CellsUtf8(b.screen(), 13, 1, 10), "     (p   ");
