@@ -1,5 +1,7 @@
 #include "support/session.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,13 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+void ExpectTextBytesKept(const ProofSystem& system) {
+    EXPECT_EQ(system.LineTextBytes(), system.CountTextBytes())
+        << "a line text was written past the store's writers";
+}
+
+Session::~Session() { ExpectTextBytesKept(program.system); }
+
 void Session::Start(const std::string& commandLine) {
     try {
         Startup(program, commandLine);
@@ -49,6 +58,8 @@ Bench::Bench() {
     ResetSystem(program);
     DrawMainFrame(program);
 }
+
+Bench::~Bench() { ExpectTextBytesKept(program.system); }
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

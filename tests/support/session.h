@@ -22,11 +22,22 @@ private:
     std::filesystem::path previous_;
 };
 
+// The figure of the line texts that the store keeps equals a count over
+// every slot; a failure of the running test when it does not.
+void ExpectTextBytesKept(const ProofSystem& system);
+
+// Session and Bench check the store's figure when the test is done with
+// them, so that every test through them checks it.
 struct Session {
     TempDir dir;
     ScriptConsole console;
     Program program{console};
     bool finished = false;  // the program ended through the Exit prompt
+
+    Session() = default;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Starts the program and runs it until the script runs dry or the
     // user leaves.
@@ -45,6 +56,9 @@ struct Bench {
     ScriptConsole console;
     Program program{console};
     Bench();
+    ~Bench();
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
     Screen& screen() { return console.screen(); }
     std::string Row(int row) { return RowUtf8(screen(), row); }
 };
