@@ -4,21 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include "app/program.h"
+#include "bench_support.h"
 #include "formula/symbols.h"
 #include "store/proof_system.h"
 #include "ui/proof_window.h"
 
 namespace {
 
-class QuietConsole : public corvane::Console {
-public:
-    std::string PollKey() override { return "\r"; }
-    void Pause(int) override {}
-};
+using corvane::bench::QuietConsole;
 
+// Lines 1..lines through the store's writers, so that the text figure
+// stays right; every slot above them is empty again.
 void FillSystem(corvane::Program& p, int lines) {
+    p.system.ClearLines();
     for (int i = 1; i <= lines; ++i) {
-        p.system.line(i) = {"((p\x1Aq)\x1A(~q\x1A~p))", " R1", i > 2 ? i - 2 : 0, i > 1 ? i - 1 : 0, 0};
+        p.system.SetLine(i, {"((p\x1Aq)\x1A(~q\x1A~p))", " R1", i > 2 ? i - 2 : 0, i > 1 ? i - 1 : 0, 0});
     }
     p.system.lineCount = lines;
 }

@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formula/syntax.h"
 #include "semantics/row_program.h"
 #include "semantics/truth_tables.h"
 
 namespace {
-
-corvane::SlotTemplate Template() {
-    constexpr int kSteps[corvane::kTemplateSlots] = {1, 2, 1, 2, 1, 2, 1, 2, 3, 4,                 //
-                                                     1, 2, 1, 2, 1, 2, 1, 2, 3, 5, 6, 6, 6, 6, 4,  //
-                                                     1, 2, 1, 2, 1, 2, 1, 2, 3, 5, 6, 6, 6, 6, 4};
-    corvane::SlotTemplate slotTemplate{};
-    for (int k = 1; k <= corvane::kTemplateSlots; ++k) slotTemplate[static_cast<std::size_t>(k)] = kSteps[k - 1];
-    return slotTemplate;
-}
 
 std::vector<std::string> Atoms(int count) {
     std::vector<std::string> atoms;
@@ -52,7 +44,7 @@ std::string Pairs(int count) {
 
 void Decide(benchmark::State& state, const std::string& formula) {
     const corvane::TruthTables tables;
-    const corvane::SlotTemplate slotTemplate = Template();
+    const corvane::SlotTemplate slotTemplate = corvane::bench::ProgramSlotTemplate();
     for (auto _ : state) {
         benchmark::DoNotOptimize(corvane::DecideTautology(formula, tables, slotTemplate));
     }

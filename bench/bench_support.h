@@ -1,0 +1,63 @@
+// What the benchmarks share: a console that never waits, the slot template
+// the program itself uses, and systems of varied lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "store/proof_system.h"
+#include "ui/console.h"
+#include "ui/proof_window.h"
+
+namespace corvane::bench {
+
+class QuietConsole : public Console {
+public:
+    std::string PollKey() override { return "\r"; }
+    std::string WaitForKey(int) override { return "\r"; }
+    void Pause(int) override {}
+};
+
+// The slot template as the program sets it up at start-up.
+inline SlotTemplate ProgramSlotTemplate() {
+    QuietConsole console;
+    Program p(console);
+    LoadKeyTables(p);
+    return p.formula.slotTemplate;
+}
+
+// Formulas of different lengths (byte 26 is the implication sign), as a
+// system built by the rules holds them.
+inline const std::vector<std::string>& VariedFormulas() {
+    static const std::vector<std::string> formulas = {
+        "(p\x1A(q\x1Ap))",
+        "((p\x1A(q\x1Ar))\x1A((p\x1Aq)\x1A(p\x1Ar)))",
+        "((~p\x1A~q)\x1A(q\x1Ap))",
+        "((p\x1Aq)\x1A((q\x1Ar)\x1A(p\x1Ar)))",
+        "(((p\x1Aq)\x1Ap)\x1Ap)",
+        "((pvq)=(~p\x1Aq))",
+        "(~~p\x1Ap)",
+        "(((p+q)\x1Ar)=(p\x1A(q\x1Ar)))",
+    };
+    return formulas;
+}
+
+// Lines 1..count of varied axioms and rule lines, written as the program
+// writes them; every other slot is empty.
+inline void FillVariedSystem(ProofSystem& system, int count) {
+    system.ClearLines();
+    const std::vector<std::string>& formulas = VariedFormulas();
+    for (int i = 1; i <= count; ++i) {
+        const std::string& formula = formulas[static_cast<std::size_t>(i) % formulas.size()];
+        if (i <= 3) {
+            system.SetLine(i, ProofLine{formula, " Axiom", i, 0, kScopeAxiom});
+        } else {
+            system.SetLine(i, ProofLine{formula, " R1", i - 2, i - 1, kScopeOutside});
+        }
+    }
+    system.lineCount = count;
+    system.axiomCount = count < 3 ? count : 3;
+}
+
+}  // namespace corvane::bench
