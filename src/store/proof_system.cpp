@@ -73,8 +73,10 @@ std::size_t ProofSystem::CountTextBytes() const {
     return bytes;
 }
 
+// The main loop asks after every key: the line texts come from the figure
+// the store keeps, the few other texts are short.
 long FreeTextMemory(const Program& p) {
-    std::size_t used = p.system.CountTextBytes();
+    std::size_t used = p.system.LineTextBytes();
     for (const std::string& text : p.system.templateText) used += text.size();
     used += p.settings.systemName.size() + p.settings.printerSetup.size() + p.settings.printerControl.size();
     used += p.currentPath.size() + p.view.blockText.size();
