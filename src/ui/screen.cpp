@@ -58,10 +58,35 @@ void Screen::PutCell(std::uint8_t ch) {
     // At the last cell of the screen the position stays put: nothing scrolls.
 }
 
+// A text that fits into the rest of the row, as PutCell would write it
+// cell by cell.
+void Screen::PutRun(std::string_view text) {
+    const int count = static_cast<int>(text.size());
+    Cell* cell = &cells_[static_cast<std::size_t>((row_ - 1) * kCols + (col_ - 1))];
+    const Cell look{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    for (char c : text) {
+        *cell = look;
+        cell->ch = static_cast<std::uint8_t>(c);
+        ++cell;
+    }
+    dirtyRows_ |= 1u << (row_ - 1);
+    col_ += count - 1;
+    if (col_ < kCols) {
+        ++col_;
+    } else if (row_ < kRows) {
+        ++row_;
+        col_ = 1;
+    }
+}
+
 void Screen::Print(std::string_view text) {
     if (text.empty()) return;
     const int rest = kCols - col_ + 1;
     if (col_ > 1 && static_cast<int>(text.size()) > rest) NewLine();
+    if (static_cast<int>(text.size()) <= kCols - col_ + 1 && text.find(static_cast<char>(kCursorLeft)) == std::string_view::npos) {
+        PutRun(text);
+        return;
+    }
     for (char c : text) Put(static_cast<std::uint8_t>(c));
 }
 
@@ -69,6 +94,10 @@ void Screen::PrintGlyphs(std::string_view text) {
     if (text.empty()) return;
     const int rest = kCols - col_ + 1;
     if (col_ > 1 && static_cast<int>(text.size()) > rest) NewLine();
+    if (static_cast<int>(text.size()) <= kCols - col_ + 1) {
+        PutRun(text);
+        return;
+    }
     for (char c : text) PutCell(static_cast<std::uint8_t>(c));
 }
 

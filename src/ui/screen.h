@@ -60,6 +60,8 @@ public:
     std::uint8_t CharAt(int row, int col) const { return At(row, col).ch; }
     // The 80 bytes of a row.
     std::string RowText(int row) const;
+    // The 80 cells of a row (1..25), side by side.
+    const Cell* RowCells(int row) const { return &cells_[static_cast<std::size_t>((row - 1) * kCols)]; }
 
     // The rows written since the last call, one bit a row (bit 0 is row 1),
     // whether or not what was written differs from what stood there; the
@@ -73,6 +75,7 @@ public:
 private:
     void Put(std::uint8_t ch);
     void PutCell(std::uint8_t ch);
+    void PutRun(std::string_view text);
 
     static constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
 

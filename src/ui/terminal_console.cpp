@@ -19,6 +19,7 @@
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +39,7 @@
 
 #include "ui/cp437.h"
 #include "ui/key_decoding.h"
+#include "ui/terminal_painter.h"
 
 namespace corvane {
 
@@ -96,13 +98,6 @@ const std::map<std::string_view, int>& RawSequences() {
         {"[5^", kCtrlPgUp},   {"[6^", kCtrlPgDn},
     };
     return table;
-}
-
-// Text-mode colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red,
-// 5 magenta, 6 brown, 7 light grey, +8 bright) as ANSI colour numbers.
-int AnsiColour(int colour) {
-    static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kAnsi[colour & 7] + (colour & 8);
 }
 
 bool IsUtf8Codeset() {
@@ -329,6 +324,79 @@ std::map<int, int> FindExtendedKeys() {
     return found;
 }
 
+// A string capability of the terminal in use, or null when it has none.
+const char* Capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') return nullptr;
+    return value;
+}
+
+// A capability without its padding ("$<5>"), which only tputs would honour.
+std::string WithoutPadding(const char* value) {
+    std::string out;
+    if (value == nullptr) return out;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            if (const char* end = std::strchr(c, '>')) {
+                c = end;
+                continue;
+            }
+        }
+        out.push_back(*c);
+    }
+    return out;
+}
+
+std::string CapabilityText(const char* name) { return WithoutPadding(Capability(name)); }
+
+std::function<std::string(int)> OneParameter(const char* name) {
+    const char* value = Capability(name);
+    if (value == nullptr) return {};
+    return [value](int a) { return WithoutPadding(tiparm(value, a)); };
+}
+
+std::function<std::string(int, int)> TwoParameters(const char* name) {
+    const char* value = Capability(name);
+    if (value == nullptr) return {};
+    return [value](int a, int b) { return WithoutPadding(tiparm(value, a, b)); };
+}
+
+// A move by `count` cells: the one-cell form where the terminal has one.
+std::function<std::string(int)> Steps(const char* single, const char* parameterised) {
+    const std::string one = CapabilityText(single);
+    std::function<std::string(int)> many = OneParameter(parameterised);
+    if (one.empty() && !many) return {};
+    return [one, many](int count) { return count == 1 && !one.empty() ? one : many ? many(count) : std::string(); };
+}
+
+// The sequences of the terminal that ncurses has looked up.
+TerminalCodes ReadTerminalCodes() {
+    TerminalCodes codes;
+    codes.cursorAddress = TwoParameters("cup");
+    codes.scrollRegion = TwoParameters("csr");
+    codes.column = OneParameter("hpa");
+    codes.row = OneParameter("vpa");
+    codes.right = Steps("cuf1", "cuf");
+    codes.left = Steps("cub1", "cub");
+    codes.eraseChars = OneParameter("ech");
+    codes.foreground = OneParameter("setaf");
+    codes.background = OneParameter("setab");
+    codes.attributesOff = CapabilityText("sgr0");
+    codes.bold = CapabilityText("bold");
+    codes.blink = CapabilityText("blink");
+    codes.reverse = CapabilityText("rev");
+    codes.scrollForward = CapabilityText("ind");
+    codes.scrollReverse = CapabilityText("ri");
+    if (const std::string cr = CapabilityText("cr"); !cr.empty()) codes.carriageReturn = cr;
+    codes.cursorInvisible = CapabilityText("civis");
+    codes.cursorNormal = CapabilityText("cnorm");
+    const int colours = tigetnum("colors");
+    if (codes.foreground && codes.background) codes.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    codes.eraseKeepsColour = tigetflag("bce") > 0;
+    codes.lastColumnWraps = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    return codes;
+}
+
 }  // namespace
 
 // Everything the console knows about the terminal it has taken over.
@@ -346,10 +414,7 @@ public:
 
 private:
     void Paint();
-    void DrawRow(int row, int first, int last);
-    void MakeCell(const Cell& cell, cchar_t& out);
-    short Pair(int fg, int bg);
-    void ShowCursor(bool visible);
+    void Send(std::string_view bytes);
     void CheckSize();
 
     std::optional<Input> Read(int waitMs);
@@ -367,20 +432,10 @@ private:
     SavedTerminationHandlers previousTerminationHandlers_{};
     SavedCrashHandlers previousCrashHandlers_{};
 
-    bool colours_ = false;
-    bool sixteenColours_ = false;
-    int pairLimit_ = 0;
-    int nextPair_ = 1;
-    std::array<short, 256> pairs_{};  // by fg * 16 + bg; 0 = none yet
-
     std::map<int, int> extendedKeys_;  // ncurses extended key code -> scan code
     std::deque<Input> pending_;        // input read ahead and given back
 
-    std::array<Cell, Screen::kRows * Screen::kCols> painted_{};
-    bool repaintAll_ = true;
-    int cursorShown_ = -1;  // as last told to the terminal; -1 unknown
-    int paintedCursorRow_ = 0;
-    int paintedCursorCol_ = 0;
+    std::optional<TerminalPainter> painter_;  // once the terminal is known
     bool tooSmall_ = false;
     bool pausesOff_ = false;
 };
@@ -411,13 +466,8 @@ void TerminalConsole::State::Open() {
     set_escdelay(kEscDelayMs);
     ClearRemainingTtyFeatures();
 
-    if (has_colors()) {
-        start_color();
-        colours_ = true;
-        sixteenColours_ = COLORS >= 16;
-        pairLimit_ = COLOR_PAIRS < 32767 ? COLOR_PAIRS : 32767;
-    }
-    ShowCursor(false);
+    painter_.emplace(ReadTerminalCodes());
+    curs_set(0);
 
     extendedKeys_ = FindExtendedKeys();
     const char* pause = std::getenv("CORVANE_PAUSE");
@@ -429,6 +479,12 @@ void TerminalConsole::State::Open() {
 void TerminalConsole::State::Restore() {
     if (!active_) return;
     active_ = false;
+    // Attributes off and the cursor at the bottom left, where ncurses
+    // leaves it, whatever the painter last did.
+    if (painter_ && !tooSmall_) {
+        Send(CapabilityText("sgr0"));
+        if (const char* cup = Capability("cup")) Send(tiparm(cup, LINES - 1, 0));
+    }
     curs_set(1);
     endwin();
     std::fflush(stdout);
@@ -446,113 +502,46 @@ void TerminalConsole::State::CloseScreen() {
     terminal_ = nullptr;
 }
 
+// After a resize and at the start: ncurses clears the terminal (and shows
+// the notice while the terminal is too small), and the painter, which
+// knows nothing of it any more, draws the whole screen at the next paint.
 void TerminalConsole::State::CheckSize() {
     tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
-    clear();  // the next refresh starts from a blank terminal
+    clear();
     if (tooSmall_) {
-        ShowCursor(false);
         mvprintw(0, 0, "Corvane needs a terminal of at least %d x %d;", Screen::kCols,
                  Screen::kRows);
         mvprintw(1, 0, "this one is %dx%d.", COLS, LINES);
-        refresh();
-    } else {
-        repaintAll_ = true;
-        cursorShown_ = -1;
+    }
+    refresh();
+    if (painter_) {
+        painter_->Forget();
+        if (tooSmall_) Send(CapabilityText("civis"));
     }
 }
 
-void TerminalConsole::State::ShowCursor(bool visible) {
-    const int wanted = visible ? 1 : 0;
-    if (cursorShown_ == wanted) return;
-    curs_set(wanted);
-    cursorShown_ = wanted;
-}
-
-// Light grey on black is pair 0, the colours ncurses returns the terminal to
-// after every update (it is given no other defaults): text in those colours,
-// the prompts' own, needs no colour change at all.
-short TerminalConsole::State::Pair(int fg, int bg) {
-    if (fg == 7 && bg == 0) return 0;
-    const int key = fg * 16 + bg;
-    if (pairs_[key] != 0) return pairs_[key];
-    if (nextPair_ >= pairLimit_) return 0;  // out of pairs: the terminal's default
-    const short pair = static_cast<short>(nextPair_++);
-    init_pair(pair, static_cast<short>(AnsiColour(fg)), static_cast<short>(AnsiColour(bg)));
-    pairs_[key] = pair;
-    return pair;
-}
-
-void TerminalConsole::State::MakeCell(const Cell& cell, cchar_t& out) {
-    const int fg = cell.fg & 15;
-    const int bg = cell.bg & 15;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (!colours_) {
-        if (bg != 0) attrs |= A_REVERSE;
-        if (fg >= 8) attrs |= A_BOLD;
-    } else if (sixteenColours_) {
-        pair = Pair(fg, bg);
-    } else {
-        if (fg >= 8) attrs |= A_BOLD;  // bright foregrounds the way 8-colour terminals can
-        pair = Pair(fg & 7, bg & 7);
+void TerminalConsole::State::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (put < 0 && (errno == EINTR || errno == EAGAIN)) {
+            if (errno == EAGAIN) {
+                pollfd screen{STDOUT_FILENO, POLLOUT, 0};
+                poll(&screen, 1, 100);
+            }
+            continue;
+        }
+        if (put <= 0) return;  // the terminal has gone; the keyboard will say so
+        bytes.remove_prefix(static_cast<std::size_t>(put));
     }
-    if ((cell.fg & 16) != 0) attrs |= A_BLINK;
-    const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-    setcchar(&out, glyph, attrs, pair, nullptr);
 }
 
-// Columns first..last (from 1) of a row, in one call.
-void TerminalConsole::State::DrawRow(int row, int first, int last) {
-    std::array<cchar_t, Screen::kCols> cells{};
-    const int count = last - first + 1;
-    for (int k = 0; k < count; ++k) {
-        const Cell& cell = screen_.At(row, first + k);
-        MakeCell(cell, cells[static_cast<std::size_t>(k)]);
-        painted_[static_cast<std::size_t>((row - 1) * Screen::kCols + (first + k - 1))] = cell;
-    }
-    // Unlike a character at a time, this does not move the cursor, so the
-    // bottom-right cell needs no care.
-    mvadd_wchnstr(row - 1, first - 1, cells.data(), count);
-}
-
-// Only the rows written since the last paint are compared, and of each the
-// span from its first to its last changed cell goes to ncurses at once;
-// ncurses then sends the terminal what differs from what it shows, and
-// lets it scroll where rows have moved.
+// Only the rows written since the last paint are looked at; the painter
+// sends what differs from what the terminal shows, in one write.
 void TerminalConsole::State::Paint() {
     const std::uint32_t written = screen_.TakeDirtyRows();
-    if (!active_ || tooSmall_) {
-        // Shown whole once the terminal is large enough again.
-        return;
-    }
-    bool changed = repaintAll_;
-    for (int row = 1; row <= Screen::kRows; ++row) {
-        if (!repaintAll_ && (written & (1u << (row - 1))) == 0) continue;
-        const Cell* painted = &painted_[static_cast<std::size_t>((row - 1) * Screen::kCols)];
-        int first = 0;
-        int last = 0;
-        for (int col = 1; col <= Screen::kCols; ++col) {
-            if (!repaintAll_ && screen_.At(row, col) == painted[col - 1]) continue;
-            if (first == 0) first = col;
-            last = col;
-        }
-        if (first == 0) continue;
-        DrawRow(row, first, last);
-        changed = true;
-    }
-    repaintAll_ = false;
-    const int cursorRow = screen_.Row();
-    const int cursorCol = screen_.Col();
-    const bool cursorVisible = screen_.CursorVisible();
-    if (!changed && cursorRow == paintedCursorRow_ && cursorCol == paintedCursorCol_ &&
-        (cursorVisible ? 1 : 0) == cursorShown_) {
-        return;  // the terminal shows the model already
-    }
-    move(cursorRow - 1, cursorCol - 1);
-    ShowCursor(cursorVisible);
-    refresh();
-    paintedCursorRow_ = cursorRow;
-    paintedCursorCol_ = cursorCol;
+    if (!active_ || tooSmall_ || !painter_) return;  // drawn whole once it fits again
+    const std::string bytes = painter_->Paint(screen_, written);
+    if (!bytes.empty()) Send(bytes);
 }
 
 // A key that ncurses has or can read at once.
