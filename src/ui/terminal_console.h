@@ -1,11 +1,13 @@
-// The console on a real terminal, through ncursesw.
+// The console on a real terminal.
 //
-// The screen model is painted onto the terminal at the top-left corner,
-// only the rows written since the last paint and of them only what changed; code page
-// 437 bytes show as their Unicode glyphs and the sixteen text-mode colours
-// (and blink) map onto the terminal's. Keys are decoded into the codes of
-// the text-mode keyboard: one byte for an ordinary key, 0 and the scan code
-// for an extended key.
+// ncursesw takes the terminal over (its modes, the keypad, the alternate
+// screen) and reads the keys; the screen model is painted at the top-left
+// corner by the console's own painter (ui/terminal_painter.h), which sends
+// only what differs from what the terminal shows. Code page 437 bytes show
+// as their Unicode glyphs and the sixteen text-mode colours (and blink) map
+// onto the terminal's. Keys are decoded into the codes of the text-mode
+// keyboard: one byte for an ordinary key, 0 and the scan code for an
+// extended key.
 #pragma once
 
 #include <memory>
