@@ -2,12 +2,16 @@
 # Makes sure the Debian packages that Corvane builds and tests with are there.
 # Installs the missing ones when run as root on a Debian system; otherwise
 # names them and stops. With the argument "fuzz" it looks after what the
-# fuzz targets need instead: clang++ and its libFuzzer runtime.
+# fuzz targets need instead: clang++ and its libFuzzer runtime; with "bench"
+# after what `make bench` needs: the benchmark library, python3 for the
+# terminal figures and valgrind for the instruction counts.
 set -euo pipefail
 if [[ "${1:-}" == fuzz ]]; then
   packages=(cmake make clang libclang-rt-dev)
+elif [[ "${1:-}" == bench ]]; then
+  packages=(cmake g++ make libncurses-dev libbenchmark-dev ncurses-base ncurses-bin python3 valgrind)
 else
-  packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base)
+  packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base python3)
 fi
 missing=()
 for p in "${packages[@]}"; do
