@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test deps bench fuzz fuzz-run fuzz-deps clean
+.PHONY: run build test deps bench bench-deps fuzz fuzz-run fuzz-deps clean
 
 run: build
 	./$(BUILD)/corvane
@@ -19,9 +19,12 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+# Builds the benchmarks and prints the figures beside their goals; it fails
+# only when a figure cannot be measured.
+bench: bench-deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
+	python3 bench/report.py --build build-bench
 
 # The fuzz targets, built with clang++ and libFuzzer in a build of their own.
 fuzz: fuzz-deps
@@ -43,6 +46,9 @@ deps:
 
 fuzz-deps:
 	@scripts/ensure-deps.sh fuzz
+
+bench-deps:
+	@scripts/ensure-deps.sh bench
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD)

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""The figures of `make bench` beside their goals, in one table.
+
+    report.py [--build DIR] [--no-callgrind]
+
+Runs the Google benchmarks of DIR/bench/corvane_bench (JSON output, kept in
+DIR/bench-results.json) and the terminal figures of DIR/corvane
+(terminal_figures.py), and prints each figure with its goal and whether it
+was met. The exit status is non-zero only when something could not be
+measured; a missed goal is reported, not failed.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+import terminal_figures  # noqa: E402
+
+# Goals of the timings: several times what a fast program needs, and below
+# what a user notices as a wait after a key (about 100 ms; a frame of a
+# 60 Hz display is 17 ms).
+#   (benchmark, figure, goal, unit)
+TIMED = [
+    ("BM_LoadSystemOf1000Lines", "Load of 1000 lines (parse + install)", 10.0, "ms"),
+    ("BM_SaveSystemOf1000Lines", "Save of 1000 lines (format + write + flush)", 50.0, "ms"),
+    ("BM_EvaluateFiveAtomsThreeValues", "Value matrix, 5 atoms, 3 values (243 rows)", 1.0, "ms"),
+    ("BM_ChainOf20Atoms", "Tautology check, 20 atoms, 2 values (chain)", 200.0, "ms"),
+    ("BM_PairsOf20Atoms", "Tautology check, 20 atoms, 2 values (pairs)", 200.0, "ms"),
+    ("BM_FormSearchThrough1000Lines", "Form search through 1000 lines", 10.0, "ms"),
+    ("BM_InsertAtTopOfFullSystem", "Insertion at line 1 of 999 lines", 1.0, "ms"),
+]
+
+START_GOAL_MS = 50.0          # vim -u NONE takes 10 to 25 ms here, less about 6
+SCROLL_INSTRUCTIONS_GOAL = 90_000
+IDLE_GOALS = {"idle_menu": 0.0, "idle_prompt": 1.0}
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+class NotMeasured(Exception):
+    pass
+
+
+def run_benchmarks(build):
+    binary = os.path.join(build, "bench", "corvane_bench")
+    out = os.path.join(build, "bench-results.json")
+    if not os.access(binary, os.X_OK):
+        raise NotMeasured(f"no benchmark program at {binary}")
+    names = "|".join(name for name, *_ in TIMED)
+    done = subprocess.run([binary, f"--benchmark_filter=^({names})$", "--benchmark_repetitions=3",
+                           "--benchmark_report_aggregates_only=true", f"--benchmark_out={out}",
+                           "--benchmark_out_format=json"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise NotMeasured(f"{binary} failed:\n{done.stderr}")
+    with open(out) as f:
+        results = json.load(f)
+    medians = {}
+    for entry in results["benchmarks"]:
+        if entry.get("error_occurred"):
+            raise NotMeasured(f"{entry['name']}: {entry.get('error_message')}")
+        if entry.get("aggregate_name") == "median":
+            medians[entry["run_name"]] = entry["real_time"] * UNIT_MS[entry["time_unit"]]
+    missing = [name for name, *_ in TIMED if name not in medians]
+    if missing:
+        raise NotMeasured(f"no result for {', '.join(missing)}")
+    return medians
+
+
+def run_terminal(build, callgrind):
+    program = os.path.join(build, "corvane")
+    command = [sys.executable, os.path.join(here, "terminal_figures.py"), program, "--json"]
+    if callgrind:
+        command.append("--callgrind")
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise NotMeasured(f"the terminal figures failed:\n{done.stderr}")
+    return json.loads(done.stdout)
+
+
+def number(value, decimals):
+    return f"{value:,.{decimals}f}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build-bench", help="the Release build with the benchmarks")
+    parser.add_argument("--no-callgrind", action="store_true", help="leave out the instruction count")
+    args = parser.parse_args()
+
+    rows = []   # (figure, measured, goal, met)
+    failures = []
+
+    try:
+        term = run_terminal(args.build, not args.no_callgrind)
+    except NotMeasured as e:
+        failures.append(str(e))
+        term = None
+    if term is not None:
+        rows.append(("Start-up to the first question", number(term["start_ms"], 1) + " ms",
+                     f"<= {START_GOAL_MS:g} ms", term["start_ms"] <= START_GOAL_MS))
+        for name, goal in terminal_figures.BYTE_GOALS.items():
+            rows.append((terminal_figures.LABELS[name] + " (median)", f"{term[name]:g} bytes",
+                         f"<= {goal} bytes", term[name] <= goal))
+        if "scroll_instructions" in term:
+            value = term["scroll_instructions"]
+            rows.append(("Instructions for a scrolling Down", number(value, 0),
+                         f"<= {SCROLL_INSTRUCTIONS_GOAL:,}", value <= SCROLL_INSTRUCTIONS_GOAL))
+        for name, label in (("idle_menu", "Wake-ups idle at the main menu"),
+                            ("idle_prompt", "Wake-ups idle at the substitution prompt")):
+            # Compared as shown: a rhythm of exactly one a second may be
+            # measured a hair above it.
+            value = round(term[name], 2)
+            rows.append((label, f"{value:.2f} /s", f"<= {IDLE_GOALS[name]:g} /s", value <= IDLE_GOALS[name]))
+
+    try:
+        medians = run_benchmarks(args.build)
+    except NotMeasured as e:
+        failures.append(str(e))
+        medians = None
+    if medians is not None:
+        for name, label, goal, _unit in TIMED:
+            value = medians[name]
+            shown = number(value, 3) if value < 10 else number(value, 1)
+            rows.append((label, shown + " ms", f"<= {goal:g} ms", value <= goal))
+
+    if rows:
+        widths = [max(len(r[i]) for r in rows + [("Figure", "Measured", "Goal", True)]) for i in range(3)]
+        print()
+        print(f"{'Figure':<{widths[0]}}  {'Measured':>{widths[1]}}  {'Goal':<{widths[2]}}  Result")
+        print("-" * (sum(widths) + 14))
+        for figure, measured, goal, met in rows:
+            print(f"{figure:<{widths[0]}}  {measured:>{widths[1]}}  {goal:<{widths[2]}}  {'met' if met else 'MISSED'}")
+        missed = sum(1 for r in rows if not r[3])
+        print(f"\n{len(rows) - missed} of {len(rows)} goals met"
+              + (f" (terminal {term['term']}, timings: median of 3 runs)" if term and medians else ""))
+    for failure in failures:
+        print(f"\nnot measured: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
