@@ -104,7 +104,7 @@ def main():
         rows.append(("Start-up to the first question", number(term["start_ms"], 1) + " ms",
                      f"<= {START_GOAL_MS:g} ms", term["start_ms"] <= START_GOAL_MS))
         for name, goal in terminal_figures.BYTE_GOALS.items():
-            rows.append((terminal_figures.LABELS[name] + " (median)", f"{term[name]:g} bytes",
+            rows.append((terminal_figures.LABELS[name] + " (median)", terminal_figures.bytes_text(term[name]),
                          f"<= {goal} bytes", term[name] <= goal))
         if "scroll_instructions" in term:
             value = term["scroll_instructions"]

@@ -742,6 +742,10 @@ def reference(program, runner):
         "samples": {name: v for name, v in figures.items() if isinstance(v, list)}}
 
 
+def bytes_text(count):
+    return f"{count:g} byte" + ("" if count == 1 else "s")
+
+
 def median(values):
     return statistics.median(values) if values else None
 
@@ -777,7 +781,7 @@ def main():
             missed = [name for name, goal in BYTE_GOALS.items() if figures[name] > goal]
             for name, goal in BYTE_GOALS.items():
                 verdict = "missed" if name in missed else "met"
-                print(f"{LABELS[name]:<40} {figures[name]:>6g} bytes  goal <= {goal:<4}  {verdict}"
+                print(f"{LABELS[name]:<40} {bytes_text(figures[name]):>10}  goal <= {goal:<4}  {verdict}"
                       f"   (each key: {' '.join(str(v) for v in samples[name])})")
             return 1 if missed else 0
         if not args.no_idle:
