@@ -104,10 +104,11 @@ void WaitKey(Program& p, int col, int row, int mode) {
     } else if (mode == 2) {
         s.ShowCursor(row, col);
     }
-    // Mode 3 moves the cursor between the two places on a rhythm of 10 ms
-    // ticks: to the proof cursor at tick 100, back at tick 200, and the count
-    // starts again at tick 300. Between those moments nothing wakes.
-    int ticks = 0;
+    // Mode 3 moves the cursor between the two places: to the proof cursor
+    // after a second, back after another, and on, a second at the proof
+    // cursor and two at the other place. Between the moves nothing wakes.
+    int waitMs = 1000;
+    bool toProofCursor = true;
     std::string key;
     for (;;) {
         if (mode != 3) {
@@ -115,17 +116,16 @@ void WaitKey(Program& p, int col, int row, int mode) {
             if (!key.empty()) break;
             continue;
         }
-        const int next = ticks < 100 ? 100 : ticks < 200 ? 200 : 300;
-        key = p.console.WaitForKey((next - ticks) * 10);
+        key = p.console.WaitForKey(waitMs);
         if (!key.empty()) break;
-        ticks = next;
-        if (ticks == 100) {
+        if (toProofCursor) {
             s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
-        } else if (ticks == 200) {
-            s.ShowCursor(row, col);
+            waitMs = 1000;
         } else {
-            ticks = 0;
+            s.ShowCursor(row, col);
+            waitMs = 2000;
         }
+        toProofCursor = !toProofCursor;
     }
     p.input.keyText = key;
     p.input.keyKind = static_cast<int>(key.size());
