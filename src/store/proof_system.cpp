@@ -206,8 +206,7 @@ int EnclosingHypothesis(const ProofSystem& sys, int lineNumber) {
 
 }  // namespace
 
-int IsOutOfScope(const Program& p, int lineNumber) {
-    const ProofSystem& sys = p.system;
+int IsOutOfScope(const ProofSystem& sys, int lineNumber) {
     if (lineNumber < 0 || lineNumber > maxLines) return 0;
     const ProofLine& line = sys.line(lineNumber);
     const int s = line.scope;
@@ -232,6 +231,8 @@ int IsOutOfScope(const Program& p, int lineNumber) {
     }
     return 0;
 }
+
+int IsOutOfScope(const Program& p, int lineNumber) { return IsOutOfScope(p.system, lineNumber); }
 
 void ResetSystem(Program& p) {
     ViewState& v = p.view;

@@ -106,7 +106,9 @@ long FreeTextMemory(const Program& p);
 void CreateLine(Program& p, std::string formula, std::string justification, int ref1, int ref2,
                 int& position);
 
-// 1 when the line may not serve as a premise, else 0.
+// 1 when the line may not serve as a premise, else 0: the test of the
+// system as it stands, read from currentScope and the open-proof stack.
+int IsOutOfScope(const ProofSystem& system, int lineNumber);
 int IsOutOfScope(const Program& p, int lineNumber);
 
 void ResetSystem(Program& p);
