@@ -1,35 +1,44 @@
+#include "rules/rule_one.h"
+
 #include "app/commands.h"
 #include "app/program.h"
-#include "formula/syntax.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
 
 namespace corvane {
 
+std::optional<Detachment> MajorPremise(const Slots& slots) {
+    if (!JoinSlots(slots, 1, 9, 1).empty() || slots[25] != std::string(1, kImplies)) return std::nullopt;
+    return Detachment{JoinSlots(slots, 11, 24, 1), JoinSlots(slots, 26, 39, 1)};
+}
+
+std::optional<Detachment> MajorPremise(std::string_view formula, const SlotTemplate& slotTemplate) {
+    Slots slots;
+    if (!DecomposeQuietly(formula, slotTemplate, slots)) return std::nullopt;
+    return MajorPremise(slots);
+}
+
 void RuleOneCommand(Program& p) {
     ProofSystem& sys = p.system;
     const int line = p.view.currentLine;
     const std::string formula = line >= 1 && line <= sys.lineCount ? sys.line(line).formula : std::string();
-    DecomposeFormula(p, formula);
-    const Slots& slots = p.formula.formulaSlots;
-    const bool implication = slots[25] == std::string(1, kImplies);
-    if (!JoinSlots(slots, 1, 9, 1).empty() || IsOutOfScope(p, line) != 0 || !implication) {
+    DecomposeFormula(p, formula);  // a line that is no formula shows why
+    const std::optional<Detachment> major = MajorPremise(p.formula.formulaSlots);
+    if (!major || IsOutOfScope(p, line) != 0) {
         ShowMessage(p, "Cannot perform Rule 1.");
         RefreshWindow(p);
         return;
     }
-    const std::string antecedent = JoinSlots(slots, 11, 24, 1);
-    const std::string consequent = JoinSlots(slots, 26, 39, 1);
     ClearRows(p, 15, 17);
     p.screen().Print("Searching...");
     int found = 0;
     for (int k = 1; k <= sys.lineCount && found == 0; ++k) {
-        if (sys.line(k).formula == antecedent && IsOutOfScope(p, k) == 0) found = k;
+        if (sys.line(k).formula == major->antecedent && IsOutOfScope(p, k) == 0) found = k;
     }
     if (found != 0) {
-        CreateLine(p, consequent, " R1", line, found, sys.pendingLine);
+        CreateLine(p, major->consequent, kRuleOneJustification, line, found, sys.pendingLine);
     } else {
-        ShowMessage(p, antecedent, 1);
+        ShowMessage(p, major->antecedent, 1);
     }
     RefreshWindow(p);
 }
