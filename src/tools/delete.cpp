@@ -95,11 +95,13 @@ bool OpensProof(const ProofSystem& system, int i) {
     return IsHypothesisLine(line) && line.ref1 == i;
 }
 
-bool RemoveLine(ProofSystem& system, int d) {
-    if (!IsLine(system, d)) return false;
+namespace {
+
+// Removes line d alone: the lines after it move up and follow, and those
+// that name d are marked; the proof that d may open is left to the caller.
+void RemoveOneLine(ProofSystem& system, int d) {
     const int count = LineCount(system);
     if (system.line(d).scope == kScopeAxiom && system.axiomCount > 0) --system.axiomCount;
-    if (OpensProof(system, d)) MarkProofInside(system, d);
 
     // The open proofs: entries past d move down, d itself leaves the stack.
     const int depth = std::clamp(system.hypothesisDepth, 0, kHypothesisStackSize);
@@ -134,6 +136,14 @@ bool RemoveLine(ProofSystem& system, int d) {
     for (int& t : system.templateLine) t = FollowRemoval(t, d);
     system.ClearLine(count);
     system.lineCount = count - 1;
+}
+
+}  // namespace
+
+bool RemoveLine(ProofSystem& system, int d) {
+    if (!IsLine(system, d)) return false;
+    if (OpensProof(system, d)) MarkProofInside(system, d);
+    RemoveOneLine(system, d);
     return true;
 }
 
@@ -222,15 +232,19 @@ std::vector<int> OccamizeLines(ProofSystem& system, int t) {
     std::vector<int> removed;
     if (!IsLine(system, t)) return removed;
     const std::vector<bool> needed = LinesNeeded(system, t);
+    // Lines go from the bottom up, one at a time: what a removed line's
+    // proof held has gone before it (a kept line keeps the hypotheses
+    // around it, a kept discharge the hypothesis it closes), so nothing is
+    // marked for removal, and a later proof's lines must never be.
     while (LineCount(system) > t) {
         removed.push_back(LineCount(system));
-        RemoveLine(system, LineCount(system));
+        RemoveOneLine(system, LineCount(system));
     }
     // Removing line i renumbers only the lines after it, so the numbers
     // below i that `needed` is indexed by still hold.
     for (int i = t - 1; i >= 1; --i) {
         if (needed[static_cast<std::size_t>(i)]) continue;
-        RemoveLine(system, i);
+        RemoveOneLine(system, i);
         removed.push_back(i);
     }
     ReadOpenProofs(system);

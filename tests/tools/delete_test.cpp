@@ -576,6 +576,25 @@ TEST(Occamize, KeepsTheDischargeOfAKeptProofThatClosesBeforeTheTarget) {
     ExpectRoundTrip(sys);
 }
 
+TEST(Occamize, AProofDroppedBeforeAKeptOneLeavesTheKeptOneWhole) {
+    // Two proofs one after the other; the target is the second discharge,
+    // so the whole first proof goes, discharge first, then its hypothesis.
+    const std::vector<ProofLine> lines = {
+        L("q", " HP", 1, 0, 1),         // 1
+        L("(q→q)", " RCP", 1, 1, -2),   // 2
+        L("r", " HP", 3, 0, 1),         // 3
+        L("(r→r)", " RCP", 3, 3, -2),   // 4
+    };
+    ProofSystem sys = Installed(lines);
+    OccamizeLines(sys, 4);
+    const std::vector<ProofLine> left = {
+        L("r", " HP", 1, 0, 1),
+        L("(r→r)", " RCP", 1, 1, -2),
+    };
+    EXPECT_EQ(LinesOf(sys), left);
+    ExpectRoundTrip(sys);
+}
+
 // ---------------------------------------------------------------------------
 // Mem
 
