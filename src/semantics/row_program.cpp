@@ -154,6 +154,48 @@ TautologyVerdict DecideTautology(std::string_view formula, const TruthTables& ta
     return TautologyVerdict::kTautology;
 }
 
+FailingRow FirstFailingRow(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
+                           const std::function<bool(int)>& fails, long rowLimit) {
+    FailingRow found;
+    RowProgram program(formula, tables, slotTemplate);
+    const long rows = program.RowCount(rowLimit);
+    if (rows == 0) {
+        found.verdict = TautologyVerdict::kTooComplex;
+        return found;
+    }
+    int values[kRowChunk];
+    for (long first = 0; first < rows && found.row < 0; first += kRowChunk) {
+        const int count = static_cast<int>(std::min<long>(kRowChunk, rows - first));
+        program.Evaluate(first, count, values);
+        for (int i = 0; i < count; ++i) {
+            if (fails(values[i])) {
+                found.row = first + i;
+                found.value = values[i];
+                break;
+            }
+        }
+    }
+    if (found.row < 0) return found;
+    found.verdict = TautologyVerdict::kNotTautology;
+    // Atom k has the value (row / valueCount^k) mod valueCount, as the
+    // program assigns it; with a single value every atom has 0.
+    const int valueCount = tables.valueCount;
+    long rest = found.row;
+    for (const AtomEntry& atom : CollectAtoms(formula, true).entries) {
+        found.atoms.push_back(atom.text);
+        found.atomValues.push_back(valueCount >= 2 ? static_cast<int>(rest % valueCount) : 0);
+        if (valueCount >= 2) rest /= valueCount;
+    }
+    return found;
+}
+
+FailingRow FirstFalsifyingRow(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
+                              long rowLimit) {
+    const int falseValue = FalseValue(tables);
+    return FirstFailingRow(formula, tables, slotTemplate, [falseValue](int value) { return value == falseValue; },
+                           rowLimit);
+}
+
 std::vector<int> RowValues(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
                            long rowLimit) {
     RowProgram program(formula, tables, slotTemplate);

@@ -5,6 +5,8 @@
 // number of subformulas or atoms, only on the number of rows.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,27 @@ enum class TautologyVerdict { kTautology, kNotTautology, kTooComplex };
 // such row. Beyond `rowLimit` rows the formula is too complex to decide.
 TautologyVerdict DecideTautology(std::string_view formula, const TruthTables& tables,
                                  const SlotTemplate& slotTemplate, long rowLimit = kCheckRowLimit);
+
+// The first row in which a formula takes a value that fails, and what it
+// takes there.
+struct FailingRow {
+    TautologyVerdict verdict = TautologyVerdict::kTautology;  // kNotTautology when a row fails
+    long row = -1;      // 0-based, in the order of RowProgram; -1 when none fails
+    int value = 0;      // the formula's value in that row
+    // The atoms of the formula (CollectAtoms with capitals, in their order)
+    // and the value each has in that row.
+    std::vector<std::string> atoms;
+    std::vector<int> atomValues;
+};
+
+// The rows run in order, and the search stops at the first whose value
+// `fails`. Beyond `rowLimit` rows nothing is run: kTooComplex.
+FailingRow FirstFailingRow(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
+                           const std::function<bool(int)>& fails, long rowLimit = kCheckRowLimit);
+// The first row that gives the false value: the verdict of DecideTautology
+// with the row that decides it.
+FailingRow FirstFalsifyingRow(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
+                              long rowLimit = kCheckRowLimit);
 
 // The formula's value in every row, or nothing when there are more than
 // `rowLimit` rows.
