@@ -1,0 +1,454 @@
+#include "check/cli.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "app/program.h"
+#include "app/settings.h"
+#include "check/check.h"
+#include "files/file_error.h"
+#include "files/parameter_file.h"
+#include "files/system_file.h"
+#include "formula/symbols.h"
+#include "semantics/row_program.h"
+#include "semantics/truth_tables.h"
+#include "store/proof_system.h"
+#include "tools/delete.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/proof_window.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kName = "corvane-check";
+
+struct Options {
+    bool quiet = false;
+    bool unused = false;
+    int trace = 0;  // 0: no trace
+    bool tables = false;
+    std::string tablesFile;  // the parameter file; empty: the working directory's
+    bool designatedGiven = false;
+    std::vector<int> designated;
+    std::vector<std::string> files;
+};
+
+// What RunCheck does after reading the command line.
+enum class Action { kCheck, kHelp, kVersion };
+
+struct UsageError {
+    std::string message;
+};
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    if (text.empty() || failure != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::vector<int> DesignatedValues(std::string_view list) {
+    std::vector<int> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string_view item = list.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const std::optional<int> value = WholeNumber(item);
+        if (!value) throw UsageError{"--designated takes truth values separated by commas, such as 2 or 1,2"};
+        values.push_back(*value);
+        if (comma == std::string_view::npos) return values;
+        start = comma + 1;
+    }
+}
+
+// The arguments in order, as getopt_long reads them: --tables takes its
+// file only when attached (--tables=FILE), so that the word after a bare
+// --tables is always a system file; --trace and --designated take theirs
+// attached or as the next word. --help and --version end the reading.
+Action ReadOptions(const std::vector<std::string>& args, Options& o) {
+    bool filesOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (filesOnly || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+            o.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            filesOnly = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const std::optional<std::string> attached =
+            equals == std::string::npos ? std::nullopt : std::optional<std::string>(arg.substr(equals + 1));
+        auto value = [&]() -> std::string {
+            if (attached) return *attached;
+            if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
+            return args[++i];
+        };
+        auto noValue = [&] {
+            if (attached) throw UsageError{name + " takes no value"};
+        };
+        if (name == "--help") {
+            noValue();
+            return Action::kHelp;
+        } else if (name == "--version") {
+            noValue();
+            return Action::kVersion;
+        } else if (name == "--quiet") {
+            noValue();
+            o.quiet = true;
+        } else if (name == "--unused") {
+            noValue();
+            o.unused = true;
+        } else if (name == "--trace") {
+            const std::string text = value();
+            const std::optional<int> line = WholeNumber(text);
+            if (!line || *line < 1) throw UsageError{"--trace takes a line number, not '" + text + "'"};
+            o.trace = *line;
+        } else if (name == "--tables") {
+            o.tables = true;
+            o.tablesFile = attached.value_or(std::string());
+            if (attached && attached->empty()) throw UsageError{"--tables= needs a file name"};
+        } else if (name == "--designated") {
+            o.designated = DesignatedValues(value());
+            o.designatedGiven = true;
+        } else {
+            throw UsageError{"unknown option '" + arg + "'"};
+        }
+    }
+    if (o.files.empty()) throw UsageError{"no system file named"};
+    if (o.trace != 0 && o.files.size() != 1) throw UsageError{"--trace takes exactly one system file"};
+    if (o.designatedGiven && !o.tables) throw UsageError{"--designated needs --tables"};
+    return Action::kCheck;
+}
+
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string NumberList(const std::vector<int>& numbers) {
+    if (numbers.empty()) return "none";
+    std::string text;
+    for (int n : numbers) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(n);
+    }
+    return text;
+}
+
+// The slot template the program takes formulas apart with, as start-up
+// sets it.
+class SilentConsole : public Console {
+public:
+    std::string PollKey() override { return {}; }
+    std::string WaitForKey(int) override { return {}; }
+    void Pause(int) override {}
+};
+
+SlotTemplate ProgramSlotTemplate() {
+    SilentConsole console;
+    Program p(console);
+    LoadKeyTables(p);
+    return p.formula.slotTemplate;
+}
+
+// A system file read as Load reads it: the same reader, parser and checks,
+// the text store included.
+struct ReadSystem {
+    std::vector<ProofLine> lines;
+    ProofSystem system;
+    std::string failure;  // "FILE:RECORD: reason" or "FILE: reason"; empty when read
+};
+
+std::string FileFailure(const std::string& path, const FileError& error) {
+    return path + ": " + (error.detail.empty() ? FileErrorMessage(error.code) : error.detail);
+}
+
+std::string Refused(const std::string& path, const SystemFileRefusal& refusal) {
+    const std::string where = refusal.record > 0 ? path + ":" + std::to_string(refusal.record) : path;
+    return where + ": " + refusal.reason;
+}
+
+void ReadSystemFile(const std::string& path, ReadSystem& read) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const FileError& error) {
+        read.failure = FileFailure(path, error);
+        return;
+    }
+    SystemFileRefusal refusal;
+    std::optional<std::vector<ProofLine>> lines = ParseSystemFile(bytes, &refusal);
+    if (!lines) {
+        read.failure = Refused(path, refusal);
+        return;
+    }
+    if (TextBytes(*lines) > static_cast<long>(read.system.textCapacity)) {
+        read.failure = path + ": The texts of the file do not fit into the text store.";
+        return;
+    }
+    read.lines = *lines;
+    if (!InstallLines(read.system, std::move(*lines), &refusal)) read.failure = Refused(path, refusal);
+}
+
+// The truth tables of a parameter file, and the values that count.
+struct Tables {
+    std::string file;
+    TruthTables tables;
+    bool designatedGiven = false;
+    std::vector<int> designated;
+
+    bool Designated(int value) const {
+        return std::find(designated.begin(), designated.end(), value) != designated.end();
+    }
+};
+
+// The parameter file read as start-up reads it; a file that is missing or
+// not whole is a failure here, where start-up takes the defaults.
+std::optional<std::string> ReadTables(Tables& t) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(t.file);
+    } catch (const FileError& error) {
+        return FileFailure(t.file, error);
+    }
+    Settings settings;
+    if (!ParseParameterFile(bytes, settings, t.tables)) {
+        return t.file + ": Bad file format: not the " + std::to_string(kParameterRecords) +
+               " records of a parameter file.";
+    }
+    return std::nullopt;
+}
+
+// Whether Rule 1 can lead from valid lines to one that is not: x and
+// (x→y) designated, y not; the first such pair, x slowest.
+std::string RuleOneReport(const Tables& t) {
+    const int values = std::clamp(t.tables.valueCount, 1, kMaxTruthValues);
+    for (int x = 0; x < values; ++x) {
+        for (int y = 0; y < values; ++y) {
+            const int implication = t.tables.connectiveTable[x][y][0];
+            if (t.Designated(x) && t.Designated(implication) && !t.Designated(y)) {
+                const std::string sx = std::to_string(x);
+                const std::string sy = std::to_string(y);
+                return t.file + ": Rule 1 does not preserve validity: " + sx + " and (" + sx + "\u2192" + sy +
+                       ") take designated values, " + sy + " does not";
+            }
+        }
+    }
+    return {};
+}
+
+std::string AxiomReport(const Tables& t, const SlotTemplate& slotTemplate, const std::string& formula,
+                        bool& undecidedOrRefuted) {
+    const FailingRow row =
+        t.designatedGiven
+            ? FirstFailingRow(formula, t.tables, slotTemplate, [&t](int value) { return !t.Designated(value); })
+            : FirstFalsifyingRow(formula, t.tables, slotTemplate);
+    undecidedOrRefuted = row.verdict != TautologyVerdict::kTautology;
+    switch (row.verdict) {
+        case TautologyVerdict::kTautology: return t.designatedGiven ? "is valid" : "is a tautology";
+        case TautologyVerdict::kTooComplex:
+            return "is too complex to check (more than " + std::to_string(kCheckRowLimit) + " rows)";
+        case TautologyVerdict::kNotTautology: break;
+    }
+    std::string text = "takes " + std::to_string(row.value);
+    for (std::size_t k = 0; k < row.atoms.size(); ++k) {
+        text += k == 0 ? " at " : " ";
+        text += Cp437ToUtf8(row.atoms[k]) + "=" + std::to_string(row.atomValues[k]);
+    }
+    return text;
+}
+
+// The conditional proofs open after line t: their hypotheses, outermost
+// first, read off the lines as Load reads them.
+std::vector<int> OpenHypotheses(const ProofSystem& system, int t) {
+    std::vector<int> open;
+    for (int i = 1; i <= t; ++i) {
+        const ProofLine& line = system.line(i);
+        if (OpensProof(system, i)) {
+            open.push_back(i);
+        } else if (IsDischargeLine(line) && !open.empty()) {
+            if (line.scope == kScopeOuterDischarge) {
+                open.clear();
+            } else {
+                open.pop_back();
+            }
+        }
+    }
+    return open;
+}
+
+std::string TraceReport(const ProofSystem& system, int t) {
+    const std::vector<bool> needed = LinesNeeded(system, t);
+    std::vector<int> lines;
+    std::vector<int> axioms;
+    for (int i = 1; i <= t; ++i) {
+        if (!needed[static_cast<std::size_t>(i)]) continue;
+        lines.push_back(i);
+        if (system.line(i).scope == kScopeAxiom) axioms.push_back(i);
+    }
+    return "line " + std::to_string(t) + " rests on axioms " + NumberList(axioms) + ", hypotheses " +
+           NumberList(OpenHypotheses(system, t)) + "; lines " + NumberList(lines);
+}
+
+// The lines before the last that no later line names in a reference or as
+// the hypothesis it stands under.
+std::vector<int> UnusedLines(const ProofSystem& system) {
+    const int count = system.lineCount;
+    std::vector<bool> used(static_cast<std::size_t>(count) + 1, false);
+    auto use = [&](int ref, int holder) {
+        if (ref >= 1 && ref < holder) used[static_cast<std::size_t>(ref)] = true;
+    };
+    for (int j = 1; j <= count; ++j) {
+        const ProofLine& line = system.line(j);
+        use(line.ref1, j);
+        use(line.ref2, j);
+        if (!ScopeIsMarker(line)) use(line.scope, j);
+    }
+    std::vector<int> unused;
+    for (int i = 1; i < count; ++i) {
+        if (!used[static_cast<std::size_t>(i)]) unused.push_back(i);
+    }
+    return unused;
+}
+
+}  // namespace
+
+std::string CheckUsageText() {
+    return "Usage: corvane-check [OPTION]... FILE...\n"
+           "Checks saved Corvane systems: every line of each FILE is derived again from\n"
+           "the lines it names, by the rules of the editor.\n"
+           "\n"
+           "  --quiet            only what is wrong: no summary lines, and of the tables\n"
+           "                     report only what fails or cannot be decided\n"
+           "  --trace N          (one FILE) the axioms and open hypotheses line N rests\n"
+           "                     on, and the lines on the way: those Occamize keeps\n"
+           "  --unused           the lines, the last one aside, that no later line uses\n"
+           "  --tables[=TABLES]  whether each axiom is a tautology under the truth tables\n"
+           "                     of the parameter file TABLES (without =TABLES, " +
+           ParameterFileName() +
+           "\n"
+           "                     in the working directory), with the first row that\n"
+           "                     refutes it\n"
+           "  --designated LIST  with --tables: an axiom is valid when every row takes one\n"
+           "                     of the values of LIST (such as 2 or 1,2); also whether\n"
+           "                     Rule 1 preserves validity\n"
+           "  --help             this text\n"
+           "  --version          the version\n"
+           "  --                 the words after it are files, even those starting with -\n"
+           "\n"
+           "Report lines:\n"
+           "  FILE:LINE: JUSTIFICATION: reason     a line that does not follow\n"
+           "  FILE:RECORD: reason, FILE: reason    a file that cannot be read\n"
+           "  FILE: L lines, A axioms, H hypotheses, no faults | F faults\n"
+           "\n"
+           "Exit status: 0 when every line of every file follows, 1 when some line does\n"
+           "not, 2 when a file cannot be read or the command line is wrong (2 wins). The\n"
+           "tables report leaves the exit status as it is.\n";
+}
+
+std::string CheckVersionText() { return std::string(kName) + " (" + programTitle + ")\n"; }
+
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        switch (ReadOptions(args, o)) {
+            case Action::kHelp: out << CheckUsageText(); return kCheckClean;
+            case Action::kVersion: out << CheckVersionText(); return kCheckClean;
+            case Action::kCheck: break;
+        }
+    } catch (const UsageError& e) {
+        err << kName << ": " << e.message << "\n"
+            << "Try '" << kName << " --help' for more information.\n";
+        return kCheckUnreadable;
+    }
+
+    int status = kCheckClean;
+    auto worsen = [&status](int to) { status = std::max(status, to); };
+
+    std::optional<Tables> tables;
+    SlotTemplate slotTemplate{};
+    if (o.tables) {
+        Tables t;
+        t.file = o.tablesFile.empty() ? ParameterFileName() : o.tablesFile;
+        t.designatedGiven = o.designatedGiven;
+        t.designated = o.designated;
+        if (const std::optional<std::string> failure = ReadTables(t)) {
+            out << *failure << "\n";
+            worsen(kCheckUnreadable);
+        } else {
+            tables = std::move(t);
+            slotTemplate = ProgramSlotTemplate();
+            if (tables->designatedGiven) {
+                const std::string broken = RuleOneReport(*tables);
+                if (!broken.empty()) {
+                    out << broken << "\n";
+                } else if (!o.quiet) {
+                    out << tables->file << ": Rule 1 preserves validity\n";
+                }
+            }
+        }
+    }
+
+    for (const std::string& path : o.files) {
+        ReadSystem read;
+        ReadSystemFile(path, read);
+        if (!read.failure.empty()) {
+            out << read.failure << "\n";
+            worsen(kCheckUnreadable);
+            continue;
+        }
+        const SystemCheck check = CheckLines(read.lines);
+        // The justification and the reason are texts of the program, in
+        // code page 437 like the formulas they quote.
+        for (const LineFault& fault : check.faults) {
+            out << path << ":" << fault.line << ": " << Cp437ToUtf8(fault.justification) << ": "
+                << Cp437ToUtf8(fault.reason) << "\n";
+        }
+        if (!check.faults.empty()) worsen(kCheckFaults);
+
+        if (tables) {
+            for (int i = 1; i <= read.system.lineCount; ++i) {
+                const ProofLine& line = read.system.line(i);
+                if (line.scope != kScopeAxiom) continue;
+                bool fails = false;
+                const std::string verdict = AxiomReport(*tables, slotTemplate, line.formula, fails);
+                if (fails || !o.quiet)
+                    out << path << ": axiom " << i << " " << Cp437ToUtf8(line.formula) << " " << verdict << "\n";
+            }
+        }
+        if (o.trace != 0) {
+            if (o.trace > read.system.lineCount) {
+                err << kName << ": --trace " << o.trace << ": " << path << " has "
+                    << Counted(static_cast<std::size_t>(read.system.lineCount), "line", "lines") << "\n";
+                worsen(kCheckUnreadable);
+            } else {
+                out << path << ": " << TraceReport(read.system, o.trace) << "\n";
+            }
+        }
+        if (o.unused) {
+            const std::vector<int> unused = UnusedLines(read.system);
+            out << path << ": " << (unused.empty() ? "no unused lines" : "unused lines " + NumberList(unused))
+                << "\n";
+        }
+        if (!o.quiet) {
+            out << path << ": " << Counted(static_cast<std::size_t>(check.lines), "line", "lines") << ", "
+                << Counted(static_cast<std::size_t>(check.axioms), "axiom", "axioms") << ", "
+                << Counted(static_cast<std::size_t>(check.hypotheses), "hypothesis", "hypotheses") << ", "
+                << (check.faults.empty() ? std::string("no faults")
+                                         : Counted(check.faults.size(), "fault", "faults"))
+                << "\n";
+        }
+    }
+    return status;
+}
+
+}  // namespace corvane
