@@ -32,6 +32,7 @@ TIMED = [
     ("BM_PairsOf20Atoms", "Tautology check, 20 atoms, 2 values (pairs)", 200.0, "ms"),
     ("BM_FormSearchThrough1000Lines", "Form search through 1000 lines", 10.0, "ms"),
     ("BM_InsertAtTopOfFullSystem", "Insertion at line 1 of 999 lines", 1.0, "ms"),
+    ("BM_CheckSystemOf1000Lines", "Check of a 1000-line system (corvane-check)", 50.0, "ms"),
 ]
 
 START_GOAL_MS = 50.0          # vim -u NONE takes 10 to 25 ms here, less about 6
