@@ -27,19 +27,6 @@ int AnsiColour(int colour) {
     return kAnsi[static_cast<std::size_t>(colour & 7)] + (colour & 8);
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // What the terminal is set to for a look: its colours (-1 none) and the
 // attributes that stand in for what it cannot show.
 struct TerminalLook {
