@@ -4,14 +4,17 @@
 # names them and stops. With the argument "fuzz" it looks after what the
 # fuzz targets need instead: clang++ and its libFuzzer runtime; with "bench"
 # after what `make bench` needs: the benchmark library, python3 for the
-# terminal figures and valgrind for the instruction counts.
+# terminal figures and valgrind for the instruction counts. The default list
+# carries dpkg-dev and file for `make deb` (dpkg-shlibdeps finds the
+# package's library dependencies, and CPack asks file which files are
+# programs).
 set -euo pipefail
 if [[ "${1:-}" == fuzz ]]; then
   packages=(cmake make clang libclang-rt-dev)
 elif [[ "${1:-}" == bench ]]; then
   packages=(cmake g++ make libncurses-dev libbenchmark-dev ncurses-base ncurses-bin python3 valgrind)
 else
-  packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base python3 graphviz groff-base man-db)
+  packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-base python3 graphviz groff-base man-db dpkg-dev file)
 fi
 missing=()
 for p in "${packages[@]}"; do
