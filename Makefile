@@ -4,8 +4,9 @@ TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 
-.PHONY: run build test deps bench bench-deps fuzz fuzz-run fuzz-deps clean
+.PHONY: run build test install uninstall deb deps bench bench-deps fuzz fuzz-run fuzz-deps clean
 
 run: build
 	./$(BUILD)/corvane
@@ -18,6 +19,23 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the release build under PREFIX; DESTDIR, when given, is put in
+# front of every path (a staging root).
+install: build
+	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last `make install` put in place, wherever it went, and
+# the documentation directory once it is empty; nothing else.
+uninstall:
+	@test -f $(BUILD)/cmake_uninstall.cmake || { echo "Nothing to uninstall: $(BUILD) holds no install" >&2; exit 1; }
+	DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" cmake -P $(BUILD)/cmake_uninstall.cmake
+
+# The Debian package of the release build, in $(BUILD); the last line
+# names it.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	@echo "Debian package: $$(ls -t $(abspath $(BUILD))/corvane_*.deb | head -n 1)"
 
 # Builds the benchmarks and prints the figures beside their goals; it fails
 # only when a figure cannot be measured.
