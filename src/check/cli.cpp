@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,7 @@ struct Options {
     bool quiet = false;
     bool unused = false;
     int trace = 0;  // 0: no trace
+    int dot = 0;    // 0: no graph
     bool tables = false;
     std::string tablesFile;  // the parameter file; empty: the working directory's
     bool designatedGiven = false;
@@ -70,8 +72,8 @@ std::vector<int> DesignatedValues(std::string_view list) {
 
 // The arguments in order, as getopt_long reads them: --tables takes its
 // file only when attached (--tables=FILE), so that the word after a bare
-// --tables is always a system file; --trace and --designated take theirs
-// attached or as the next word. --help and --version end the reading.
+// --tables is always a system file; --trace, --dot and --designated take
+// theirs attached or as the next word. --help and --version end the reading.
 Action ReadOptions(const std::vector<std::string>& args, Options& o) {
     bool filesOnly = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -108,11 +110,11 @@ Action ReadOptions(const std::vector<std::string>& args, Options& o) {
         } else if (name == "--unused") {
             noValue();
             o.unused = true;
-        } else if (name == "--trace") {
+        } else if (name == "--trace" || name == "--dot") {
             const std::string text = value();
             const std::optional<int> line = WholeNumber(text);
-            if (!line || *line < 1) throw UsageError{"--trace takes a line number, not '" + text + "'"};
-            o.trace = *line;
+            if (!line || *line < 1) throw UsageError{name + " takes a line number, not '" + text + "'"};
+            (name == "--trace" ? o.trace : o.dot) = *line;
         } else if (name == "--tables") {
             o.tables = true;
             o.tablesFile = attached.value_or(std::string());
@@ -126,6 +128,7 @@ Action ReadOptions(const std::vector<std::string>& args, Options& o) {
     }
     if (o.files.empty()) throw UsageError{"no system file named"};
     if (o.trace != 0 && o.files.size() != 1) throw UsageError{"--trace takes exactly one system file"};
+    if (o.dot != 0 && o.files.size() != 1) throw UsageError{"--dot takes exactly one system file"};
     if (o.designatedGiven && !o.tables) throw UsageError{"--designated needs --tables"};
     return Action::kCheck;
 }
@@ -299,25 +302,106 @@ std::string TraceReport(const ProofSystem& system, int t) {
            NumberList(OpenHypotheses(system, t)) + "; lines " + NumberList(lines);
 }
 
+// The lines a line uses, each once, in the order it names them: its
+// references and the hypothesis its scope names, where they name an
+// earlier line, as LinesNeeded follows them and --unused counts them. An
+// axiom or a hypothesis names itself, which is no use; a kind that takes
+// one premise has 0 in the second reference on every line that follows.
+struct Use {
+    int line = 0;
+    bool byReference = false;  // false: only the scope names it
+};
+
+std::vector<Use> UsesOf(const ProofSystem& system, int i) {
+    const ProofLine& line = system.line(i);
+    std::vector<Use> uses;
+    auto use = [&](int used, bool byReference) {
+        if (used < 1 || used >= i) return;
+        for (const Use& u : uses) {
+            if (u.line == used) return;
+        }
+        uses.push_back(Use{used, byReference});
+    };
+    use(line.ref1, true);
+    use(line.ref2, true);
+    if (!ScopeIsMarker(line)) use(line.scope, false);
+    return uses;
+}
+
 // The lines before the last that no later line names in a reference or as
 // the hypothesis it stands under.
 std::vector<int> UnusedLines(const ProofSystem& system) {
     const int count = system.lineCount;
     std::vector<bool> used(static_cast<std::size_t>(count) + 1, false);
-    auto use = [&](int ref, int holder) {
-        if (ref >= 1 && ref < holder) used[static_cast<std::size_t>(ref)] = true;
-    };
     for (int j = 1; j <= count; ++j) {
-        const ProofLine& line = system.line(j);
-        use(line.ref1, j);
-        use(line.ref2, j);
-        if (!ScopeIsMarker(line)) use(line.scope, j);
+        for (const Use& u : UsesOf(system, j)) used[static_cast<std::size_t>(u.line)] = true;
     }
     std::vector<int> unused;
     for (int i = 1; i < count; ++i) {
         if (!used[static_cast<std::size_t>(i)]) unused.push_back(i);
     }
     return unused;
+}
+
+// A text of the program's bytes as the inside of a DOT quoted string: each
+// byte as its glyph in UTF-8, the double quote and the backslash escaped so
+// that neither ends the string nor starts one of the label escapes (\n,
+// \N, \G, \l, ...). Every control byte has a glyph and byte 0 shows blank,
+// so no control byte, no line end and nothing that is not UTF-8 reaches the
+// graph, whatever a hand-made file holds.
+std::string DotText(std::string_view cp437) {
+    std::string text;
+    for (const char c : cp437) {
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else {
+            AppendUtf8(text, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        }
+    }
+    return text;
+}
+
+// The lines line t rests on, the lines of its trace, as a directed graph:
+// one node a line (its number, formula and justification) and an arrow
+// from each line to each line it uses, dashed when only its scope names
+// that one (the hypothesis it stands under). The arrows point up, so that
+// the axioms and hypotheses are at the top and line t is at the foot;
+// axioms are blue boxes on one rank, hypotheses yellow rounded boxes, line
+// t has a double frame and a line that does not follow a red one.
+std::string DotGraph(const ProofSystem& system, int t, const std::vector<LineFault>& faults) {
+    const std::vector<bool> needed = LinesNeeded(system, t);
+    auto faulty = [&faults](int i) {
+        return std::any_of(faults.begin(), faults.end(), [i](const LineFault& f) { return f.line == i; });
+    };
+    std::string nodes;
+    std::string axioms;
+    std::string edges;
+    for (int i = 1; i <= t; ++i) {
+        if (!needed[static_cast<std::size_t>(i)]) continue;
+        const ProofLine& line = system.line(i);
+        const std::string number = std::to_string(i);
+        const std::size_t start = line.justification.find_first_not_of(' ');
+        const std::string_view justification =
+            start == std::string::npos ? std::string_view() : std::string_view(line.justification).substr(start);
+        nodes += "  " + number + " [label=\"" + number + ": " + DotText(line.formula) + "\\n" +
+                 DotText(justification) + "\"";
+        if (line.scope == kScopeAxiom) {
+            nodes += ", style=filled, fillcolor=\"#dbe7f6\"";
+            axioms += " " + number + ";";
+        } else if (OpensProof(system, i)) {
+            nodes += ", style=\"rounded,filled\", fillcolor=\"#fbf0c4\"";
+        }
+        if (i == t) nodes += ", peripheries=2";
+        if (faulty(i)) nodes += ", color=red, penwidth=2";
+        nodes += "];\n";
+        for (const Use& u : UsesOf(system, i)) {
+            edges += "  " + number + " -> " + std::to_string(u.line) + (u.byReference ? ";\n" : " [style=dashed];\n");
+        }
+    }
+    std::string graph = "digraph proof {\n  rankdir=BT;\n  node [shape=box];\n" + nodes;
+    if (!axioms.empty()) graph += "  {rank=same;" + axioms + "}\n";
+    return graph + edges + "}\n";
 }
 
 }  // namespace
@@ -331,6 +415,9 @@ std::string CheckUsageText() {
            "                     report only what fails or cannot be decided\n"
            "  --trace N          (one FILE) the axioms and open hypotheses line N rests\n"
            "                     on, and the lines on the way: those Occamize keeps\n"
+           "  --dot N            (one FILE) the lines of --trace N as a Graphviz graph on\n"
+           "                     standard output, an arrow from each line to each line\n"
+           "                     it uses; the report goes to standard error instead\n"
            "  --unused           the lines, the last one aside, that no later line uses\n"
            "  --tables[=TABLES]  whether each axiom is a tautology under the truth tables\n"
            "                     of the parameter file TABLES (without =TABLES, " +
@@ -349,6 +436,8 @@ std::string CheckUsageText() {
            "  FILE:LINE: JUSTIFICATION: reason     a line that does not follow\n"
            "  FILE:RECORD: reason, FILE: reason    a file that cannot be read\n"
            "  FILE: L lines, A axioms, H hypotheses, no faults | F faults\n"
+           "With --dot the graph alone is on standard output (none when the file cannot\n"
+           "be read): corvane-check --dot N FILE | dot -Tsvg > proof.svg\n"
            "\n"
            "Exit status: 0 when every line of every file follows, 1 when some line does\n"
            "not, 2 when a file cannot be read or the command line is wrong (2 wins). The\n"
@@ -373,6 +462,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     int status = kCheckClean;
     auto worsen = [&status](int to) { status = std::max(status, to); };
+    // With --dot, standard output is the graph's alone.
+    std::ostream& report = o.dot != 0 ? err : out;
 
     std::optional<Tables> tables;
     SlotTemplate slotTemplate{};
@@ -382,7 +473,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         t.designatedGiven = o.designatedGiven;
         t.designated = o.designated;
         if (const std::optional<std::string> failure = ReadTables(t)) {
-            out << *failure << "\n";
+            report << *failure << "\n";
             worsen(kCheckUnreadable);
         } else {
             tables = std::move(t);
@@ -390,9 +481,9 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             if (tables->designatedGiven) {
                 const std::string broken = RuleOneReport(*tables);
                 if (!broken.empty()) {
-                    out << broken << "\n";
+                    report << broken << "\n";
                 } else if (!o.quiet) {
-                    out << tables->file << ": Rule 1 preserves validity\n";
+                    report << tables->file << ": Rule 1 preserves validity\n";
                 }
             }
         }
@@ -402,7 +493,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ReadSystem read;
         ReadSystemFile(path, read);
         if (!read.failure.empty()) {
-            out << read.failure << "\n";
+            report << read.failure << "\n";
             worsen(kCheckUnreadable);
             continue;
         }
@@ -410,8 +501,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // The justification and the reason are texts of the program, in
         // code page 437 like the formulas they quote.
         for (const LineFault& fault : check.faults) {
-            out << path << ":" << fault.line << ": " << Cp437ToUtf8(fault.justification) << ": "
-                << Cp437ToUtf8(fault.reason) << "\n";
+            report << path << ":" << fault.line << ": " << Cp437ToUtf8(fault.justification) << ": "
+                   << Cp437ToUtf8(fault.reason) << "\n";
         }
         if (!check.faults.empty()) worsen(kCheckFaults);
 
@@ -422,7 +513,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 bool fails = false;
                 const std::string verdict = AxiomReport(*tables, slotTemplate, line.formula, fails);
                 if (fails || !o.quiet)
-                    out << path << ": axiom " << i << " " << Cp437ToUtf8(line.formula) << " " << verdict << "\n";
+                    report << path << ": axiom " << i << " " << Cp437ToUtf8(line.formula) << " " << verdict << "\n";
             }
         }
         if (o.trace != 0) {
@@ -431,22 +522,33 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                     << Counted(static_cast<std::size_t>(read.system.lineCount), "line", "lines") << "\n";
                 worsen(kCheckUnreadable);
             } else {
-                out << path << ": " << TraceReport(read.system, o.trace) << "\n";
+                report << path << ": " << TraceReport(read.system, o.trace) << "\n";
             }
         }
         if (o.unused) {
             const std::vector<int> unused = UnusedLines(read.system);
-            out << path << ": " << (unused.empty() ? "no unused lines" : "unused lines " + NumberList(unused))
-                << "\n";
+            report << path << ": " << (unused.empty() ? "no unused lines" : "unused lines " + NumberList(unused))
+                   << "\n";
+        }
+        std::string graph;
+        if (o.dot != 0) {
+            if (o.dot > read.system.lineCount) {
+                err << kName << ": --dot " << o.dot << ": " << path << " has "
+                    << Counted(static_cast<std::size_t>(read.system.lineCount), "line", "lines") << "\n";
+                worsen(kCheckUnreadable);
+            } else {
+                graph = DotGraph(read.system, o.dot, check.faults);
+            }
         }
         if (!o.quiet) {
-            out << path << ": " << Counted(static_cast<std::size_t>(check.lines), "line", "lines") << ", "
-                << Counted(static_cast<std::size_t>(check.axioms), "axiom", "axioms") << ", "
-                << Counted(static_cast<std::size_t>(check.hypotheses), "hypothesis", "hypotheses") << ", "
-                << (check.faults.empty() ? std::string("no faults")
-                                         : Counted(check.faults.size(), "fault", "faults"))
-                << "\n";
+            report << path << ": " << Counted(static_cast<std::size_t>(check.lines), "line", "lines") << ", "
+                   << Counted(static_cast<std::size_t>(check.axioms), "axiom", "axioms") << ", "
+                   << Counted(static_cast<std::size_t>(check.hypotheses), "hypothesis", "hypotheses") << ", "
+                   << (check.faults.empty() ? std::string("no faults")
+                                            : Counted(check.faults.size(), "fault", "faults"))
+                   << "\n";
         }
+        out << graph;
     }
     return status;
 }

@@ -1,12 +1,14 @@
 // corvane-check: saved systems checked line by line from the command line.
 //
-//   corvane-check [--quiet] [--trace N] [--unused]
+//   corvane-check [--quiet] [--trace N] [--unused] [--dot N]
 //                 [--tables[=FILE] [--designated LIST]] FILE...
 //
 // The report goes to `out` in the order of the files: for each file its
 // faults (FILE:LINE: JUSTIFICATION: reason) or why it could not be read
 // (FILE:RECORD: reason, FILE: reason), what the options ask for, and a
 // summary line. `err` carries only what is wrong with the command line.
+// With --dot, `out` carries the graph of the one file alone (nothing when
+// the file cannot be read) and the report goes to `err`.
 #pragma once
 
 #include <ostream>

@@ -454,6 +454,10 @@ TEST(CorvaneCheck, BadUsageIsStatusTwoWithAPointerToHelp) {
         {{"--trace", "x", "s.sys"}, "--trace takes a line number, not 'x'"},
         {{"--trace=0", "s.sys"}, "--trace takes a line number, not '0'"},
         {{"--trace", "3", "s.sys", "s.sys"}, "--trace takes exactly one system file"},
+        {{"s.sys", "--dot"}, "--dot needs a value"},
+        {{"--dot", "12x", "s.sys"}, "--dot takes a line number, not '12x'"},
+        {{"--dot=-1", "s.sys"}, "--dot takes a line number, not '-1'"},
+        {{"--dot", "3", "s.sys", "s.sys"}, "--dot takes exactly one system file"},
         {{"--designated", "2", "s.sys"}, "--designated needs --tables"},
         {{"--tables", "--designated", "1,,2", "s.sys"},
          "--designated takes truth values separated by commas, such as 2 or 1,2"},
@@ -475,8 +479,8 @@ TEST(CorvaneCheck, HelpAndVersion) {
         const CheckRun help = Check(args);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out.rfind("Usage: corvane-check [OPTION]... FILE...\n", 0), 0u);
-        for (const char* option : {"--quiet", "--trace N", "--unused", "--tables[=TABLES]", "--designated LIST",
-                                   "--help", "--version", "Exit status: 0"})
+        for (const char* option : {"--quiet", "--trace N", "--unused", "--dot N", "--tables[=TABLES]",
+                                   "--designated LIST", "--help", "--version", "Exit status: 0"})
             EXPECT_NE(help.out.find(option), std::string::npos) << option;
         EXPECT_EQ(help.err, "");
     }
@@ -506,7 +510,9 @@ CheckRun CheckInTheCheckout(const std::vector<std::string>& args) {
 
 // The examples of the README's corvane-check section: each "$ corvane-check"
 // line of a code block, and the lines after it up to the next command or
-// the end of the block.
+// the end of the block. A command piped into another shows the other's
+// output, which is not compared here (the picture made by --dot through
+// dot is checked by the check_dot_svg test).
 struct Example {
     std::vector<std::string> args;
     std::string output;
@@ -527,7 +533,7 @@ std::vector<Example> ReadmeExamples() {
             continue;
         }
         if (!inBlock) continue;
-        if (line.rfind("$ corvane-check ", 0) == 0) {
+        if (line.rfind("$ corvane-check ", 0) == 0 && line.find(" | ") == std::string::npos) {
             Example e;
             std::istringstream words(line.substr(16));
             for (std::string w; words >> w;) e.args.push_back(w);
