@@ -565,5 +565,86 @@ TEST(CorvaneCheck, TheReadmeExamplesPrintWhatTheReadmeShows) {
     EXPECT_TRUE(checkedClean) << "the README checks examples/syllogism.sys on its own";
 }
 
+// --- the manual page ----------------------------------------------------------------
+
+// A line of an .EX block of the manual page as the reader sees it; an
+// escape the page is not expected to use fails the test.
+std::string RoffText(const std::string& roff) {
+    struct Escape {
+        const char* roff;
+        const char* text;
+    };
+    static const Escape escapes[] = {{"\\-", "-"}, {"\\e", "\\"}, {"\\(->", "\u2192"}, {"\\(ti", "~"}, {"\\&", ""}};
+    std::string text;
+    for (std::size_t i = 0; i < roff.size();) {
+        if (roff[i] != '\\') {
+            text += roff[i++];
+            continue;
+        }
+        const Escape* found = nullptr;
+        for (const Escape& e : escapes) {
+            if (roff.compare(i, std::string(e.roff).size(), e.roff) == 0) found = &e;
+        }
+        if (found == nullptr) {
+            ADD_FAILURE() << "an escape this test does not read: " << roff.substr(i);
+            return text;
+        }
+        text += found->text;
+        i += std::string(found->roff).size();
+    }
+    return text;
+}
+
+// The examples of man/corvane-check.1: each "$ corvane-check" line of an
+// .EX block (a line ending in a backslash goes on in the next), and the
+// lines after it up to the next command or the end of the block. A command
+// piped into another is not compared.
+std::vector<Example> ManPageExamples() {
+    std::istringstream page(ReadFile(kSourceRoot / "man" / "corvane-check.1"));
+    std::vector<Example> examples;
+    bool inBlock = false;
+    std::string command;  // a command whose line goes on
+    std::string line;
+    while (std::getline(page, line)) {
+        if (line == ".EX" || line == ".EE") {
+            inBlock = line == ".EX";
+            examples.push_back(Example{});
+            continue;
+        }
+        if (!inBlock) continue;
+        std::string text = RoffText(line);
+        if (!command.empty() || text.rfind("$ ", 0) == 0) {
+            command += text;
+            if (!command.empty() && command.back() == '\\') {
+                command.pop_back();
+                continue;
+            }
+            Example e;
+            if (command.rfind("$ corvane-check ", 0) == 0 && command.find(" | ") == std::string::npos) {
+                std::istringstream words(command.substr(16));
+                for (std::string w; words >> w;) e.args.push_back(w);
+            }
+            examples.push_back(e);
+            command.clear();
+        } else if (!examples.empty() && !examples.back().args.empty()) {
+            examples.back().output += text + "\n";
+        }
+    }
+    std::erase_if(examples, [](const Example& e) { return e.args.empty(); });
+    return examples;
+}
+
+TEST(CorvaneCheck, TheManualPageExamplesPrintWhatThePageShows) {
+    const std::vector<Example> examples = ManPageExamples();
+    EXPECT_GE(examples.size(), 3u) << "the check, --trace and --tables examples of man/corvane-check.1";
+    for (const Example& e : examples) {
+        std::string words;
+        for (const std::string& a : e.args) words += a + " ";
+        const CheckRun run = CheckInTheCheckout(e.args);
+        EXPECT_EQ(run.status, 0) << words;
+        EXPECT_EQ(run.out, e.output) << words;
+    }
+}
+
 }  // namespace
 }  // namespace corvane::test
