@@ -43,7 +43,7 @@ for library in libncursesw6 libc6; do
 done
 
 dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
-for f in usr/share/man/man1/corvane.1.gz usr/share/doc/corvane/README.md \
+for f in usr/share/man/man1/corvane.1.gz usr/share/man/man1/corvane-check.1.gz usr/share/doc/corvane/README.md \
          usr/share/doc/corvane/examples/syllogism.sys; do
   [[ -f $work/root/$f ]] || fail "the package holds no $f"
 done

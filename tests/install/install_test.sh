@@ -38,13 +38,16 @@ declare -A from=(
   [usr/share/doc/corvane/examples/syllogism.sys]=examples/syllogism.sys
   [usr/share/doc/corvane/examples/slips.sys]=examples/slips.sys
   [usr/share/doc/corvane/examples/independent-axiom1.pin]=examples/independent-axiom1.pin
+  [usr/share/doc/corvane/docs/proof-graph.svg]=docs/proof-graph.svg
 )
 programs=(usr/bin/corvane usr/bin/corvane-check)
 pages=()
 for page in "$src"/man/*.1; do
   pages+=("usr/share/man/man1/$(basename "$page").gz")
 done
-[[ " ${pages[*]} " == *" usr/share/man/man1/corvane.1.gz "* ]] || fail "no man/corvane.1 in the source"
+for page in corvane.1 corvane-check.1; do
+  [[ " ${pages[*]} " == *" usr/share/man/man1/$page.gz "* ]] || fail "no man/$page in the source"
+done
 
 for f in "${!from[@]}"; do
   cmp -s "$src/${from[$f]}" "$root/$f" || fail "$f is not ${from[$f]}"
