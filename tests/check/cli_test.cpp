@@ -17,6 +17,7 @@
 #include "semantics/evaluation.h"
 #include "semantics/row_program.h"
 #include "support/session.h"
+#include "support/tables.h"
 #include "tools/delete.h"
 #include "ui/cp437.h"
 
@@ -69,33 +70,6 @@ std::vector<ProofLine> LinesOf(const std::string& bytes) {
 const std::string kSummary = "s.sys: 15 lines, 3 axioms, 3 hypotheses, no faults\n";
 
 // --- the first row that fails ---------------------------------------------
-
-TruthTables ThreeValued() {
-    // 2 is true, 0 false: implication min(2, 2 - a + b), disjunction the
-    // maximum, conjunction the minimum, equivalence 2 - |a - b|.
-    TruthTables t;
-    t.valueCount = 3;
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            t.connectiveTable[a][b][0] = std::min(2, 2 - a + b);
-            t.connectiveTable[a][b][1] = std::max(a, b);
-            t.connectiveTable[a][b][2] = std::min(a, b);
-            t.connectiveTable[a][b][3] = 2 - std::abs(a - b);
-        }
-        t.negationTable[a] = 2 - a;
-    }
-    return t;
-}
-
-TruthTables Lopsided() {
-    // Three values whose tables also give values beyond them.
-    TruthTables t = ThreeValued();
-    t.connectiveTable[2][0][0] = 4;
-    t.connectiveTable[1][1][1] = 7;
-    t.connectiveTable[0][2][3] = -1;
-    t.negationTable[1] = 5;
-    return t;
-}
 
 SlotTemplate TheSlotTemplate() {
     Bench b;

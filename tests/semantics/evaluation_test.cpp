@@ -7,6 +7,7 @@
 #include "semantics/evaluation.h"
 #include "semantics/row_program.h"
 #include "support/session.h"
+#include "support/tables.h"
 #include "ui/cp437.h"
 
 namespace corvane::test {
@@ -284,32 +285,6 @@ std::vector<int> ReadRows(const std::string& formula, const TruthTables& tables,
     std::vector<std::string> atoms;
     for (const AtomEntry& atom : CollectAtoms(formula, true).entries) atoms.push_back(atom.text);
     return reading::Values(reading::Read(formula), atoms, tables, rows);
-}
-
-TruthTables ThreeValued() {
-    // 2 is true, 0 false; the connectives as minimum, maximum and distance.
-    TruthTables t;
-    t.valueCount = 3;
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            t.connectiveTable[a][b][0] = std::min(2, 2 - a + b);
-            t.connectiveTable[a][b][1] = std::max(a, b);
-            t.connectiveTable[a][b][2] = std::min(a, b);
-            t.connectiveTable[a][b][3] = 2 - std::abs(a - b);
-        }
-        t.negationTable[a] = 2 - a;
-    }
-    return t;
-}
-
-TruthTables Lopsided() {
-    // Three values whose tables also give values beyond them.
-    TruthTables t = ThreeValued();
-    t.connectiveTable[2][0][0] = 4;
-    t.connectiveTable[1][1][1] = 7;
-    t.connectiveTable[0][2][3] = -1;
-    t.negationTable[1] = 5;
-    return t;
 }
 
 const char* const kJudgedFormulas[] = {
