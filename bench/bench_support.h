@@ -1,8 +1,12 @@
-// What the benchmarks share: a console that never waits, the slot template
+// What the benchmarks share: a temporary directory, a console that never waits, the slot template
 // the program itself uses, and systems of varied lines.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/program.h"
@@ -11,6 +15,27 @@
 #include "ui/proof_window.h"
 
 namespace corvane::bench {
+
+// A directory of its own under the system's temporary directory, removed
+// with everything in it at the end.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 
 class QuietConsole : public Console {
 public:

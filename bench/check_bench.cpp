@@ -137,26 +137,6 @@ std::string FileOf(const std::vector<ProofLine>& lines) {
     return corvane::FormatSystemFile(system);
 }
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it at the end.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-check-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // The whole program on a file: read, parse, install, check, report.
 void BM_CheckSystemOf1000Lines(benchmark::State& state) {
     const std::vector<ProofLine> lines = MixedSystem(corvane::maxLines);
@@ -167,7 +147,7 @@ void BM_CheckSystemOf1000Lines(benchmark::State& state) {
                                 .c_str());
         return;
     }
-    const TemporaryDirectory directory;
+    const corvane::bench::TemporaryDirectory directory;
     if (directory.path().empty()) {
         state.SkipWithError("no temporary directory");
         return;

@@ -35,30 +35,10 @@ void BM_LoadSystemOf1000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSystemOf1000Lines)->Unit(benchmark::kMicrosecond);
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it at the end.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 void BM_SaveSystemOf1000Lines(benchmark::State& state) {
     corvane::ProofSystem system;
     corvane::bench::FillVariedSystem(system, corvane::maxLines);
-    const TemporaryDirectory directory;
+    const corvane::bench::TemporaryDirectory directory;
     if (directory.path().empty()) {
         state.SkipWithError("no temporary directory");
         return;

@@ -16,6 +16,7 @@
 #include "fuzz/formula_reading.h"
 #include "semantics/evaluation.h"
 #include "semantics/row_program.h"
+#include "check/check_run.h"
 #include "support/session.h"
 #include "support/tables.h"
 #include "tools/delete.h"
@@ -25,25 +26,6 @@ namespace corvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The checkout: README.md and examples/ are read from there.
-const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
-
-struct CheckRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CheckRun Check(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CheckRun run;
-    run.status = RunCheck(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 std::string Syllogism() { return ReadFile(kSourceRoot / "examples" / "syllogism.sys"); }
 

@@ -20,30 +20,13 @@
 #include "check/cli.h"
 #include "files/system_file.h"
 #include "store/proof_system.h"
+#include "check/check_run.h"
 #include "support/session.h"
 
 namespace corvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
-
-struct CheckRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CheckRun Check(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CheckRun run;
-    run.status = RunCheck(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 std::string Words(const std::vector<std::string>& args) {
     std::string words;

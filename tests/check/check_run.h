@@ -1,0 +1,33 @@
+// Running corvane-check inside a test, and where the checkout is.
+#pragma once
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/cli.h"
+
+namespace corvane::test {
+
+// The checkout: README.md and examples/ are read from there.
+inline const std::filesystem::path kSourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+
+struct CheckRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline CheckRun Check(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CheckRun run;
+    run.status = RunCheck(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+}  // namespace corvane::test
