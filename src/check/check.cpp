@@ -111,59 +111,12 @@ Fault FormulaRefusal(std::string_view text) {
     return std::nullopt;
 }
 
-// Where the brackets of a text close: for each "(" the position of its
-// matching ")", kNone when it has none.
-std::vector<std::size_t> MatchBrackets(std::string_view text) {
-    std::vector<std::size_t> match(text.size(), kNone);
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') {
-            open.push_back(i);
-        } else if (text[i] == ')' && !open.empty()) {
-            match[open.back()] = i;
-            open.pop_back();
-        }
-    }
-    return match;
-}
 
 unsigned char At(std::string_view text, std::size_t i) {
     return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }
-bool IsArgumentLetter(unsigned char c) { return c >= 'w' && c <= 'z'; }
-bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }
-bool IsPredicateLetter(unsigned char c) { return (c >= 'A' && c <= 'Z' && c != 'E') || (c >= 224 && c <= 237); }
 
-std::size_t QuantifierAt(std::string_view text, std::size_t i) {
-    if (At(text, i) != '(') return 0;
-    if (IsArgumentLetter(At(text, i + 1)) && At(text, i + 2) == ')') return 3;
-    if (At(text, i + 1) == 'E' && IsArgumentLetter(At(text, i + 2)) && At(text, i + 3) == ')') return 4;
-    return 0;
-}
 
-// One past the end of the formula that starts at `i`, read as the syntax
-// check reads one: negation signs and quantifiers, then a letter with its
-// argument letters or a bracketed group. kNone when none starts there.
-std::size_t FormulaEnd(std::string_view text, const std::vector<std::size_t>& match, std::size_t i) {
-    for (;;) {
-        if (At(text, i) == '~') {
-            ++i;
-        } else if (const std::size_t q = QuantifierAt(text, i); q > 0) {
-            i += q;
-        } else {
-            break;
-        }
-    }
-    const unsigned char body = At(text, i);
-    if (body == '(') return match[i] == kNone ? kNone : match[i] + 1;
-    if (IsSentenceLetter(body)) return i + 1;
-    if (IsPredicateLetter(body)) {
-        ++i;
-        while (IsArgumentLetter(At(text, i))) ++i;
-        return i;
-    }
-    return kNone;
-}
 
 // How far two texts agree from the front and from the back. A part of
 // `source` rewritten into `target` starts within the first and ends
@@ -207,9 +160,9 @@ bool ForEachBlock(int number, std::string_view source, const Agreement& agreemen
         }
         return false;
     }
-    const std::vector<std::size_t> match = MatchBrackets(source);
+    const std::vector<std::size_t> brackets = MatchingBrackets(source);
     for (std::size_t start = lastStart + 1; start-- > 0;) {
-        const std::size_t end = FormulaEnd(source, match, start);
+        const std::size_t end = FormulaEnd(source, start, brackets);
         if (end != kNone && CouldGive(start, end, size, agreement) && visit(start, end)) return true;
     }
     return false;

@@ -516,14 +516,16 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                     report << path << ": axiom " << i << " " << Cp437ToUtf8(line.formula) << " " << verdict << "\n";
             }
         }
-        if (o.trace != 0) {
-            if (o.trace > read.system.lineCount) {
-                err << kName << ": --trace " << o.trace << ": " << path << " has "
-                    << Counted(static_cast<std::size_t>(read.system.lineCount), "line", "lines") << "\n";
-                worsen(kCheckUnreadable);
-            } else {
-                report << path << ": " << TraceReport(read.system, o.trace) << "\n";
-            }
+        // A line number past the end of the file is a mistake of the command line.
+        const auto beyondTheEnd = [&](const char* option, int line) {
+            if (line <= read.system.lineCount) return false;
+            err << kName << ": " << option << " " << line << ": " << path << " has "
+                << Counted(static_cast<std::size_t>(read.system.lineCount), "line", "lines") << "\n";
+            worsen(kCheckUnreadable);
+            return true;
+        };
+        if (o.trace != 0 && !beyondTheEnd("--trace", o.trace)) {
+            report << path << ": " << TraceReport(read.system, o.trace) << "\n";
         }
         if (o.unused) {
             const std::vector<int> unused = UnusedLines(read.system);
@@ -531,15 +533,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                    << "\n";
         }
         std::string graph;
-        if (o.dot != 0) {
-            if (o.dot > read.system.lineCount) {
-                err << kName << ": --dot " << o.dot << ": " << path << " has "
-                    << Counted(static_cast<std::size_t>(read.system.lineCount), "line", "lines") << "\n";
-                worsen(kCheckUnreadable);
-            } else {
-                graph = DotGraph(read.system, o.dot, check.faults);
-            }
-        }
+        if (o.dot != 0 && !beyondTheEnd("--dot", o.dot)) graph = DotGraph(read.system, o.dot, check.faults);
         if (!o.quiet) {
             report << path << ": " << Counted(static_cast<std::size_t>(check.lines), "line", "lines") << ", "
                    << Counted(static_cast<std::size_t>(check.axioms), "axiom", "axioms") << ", "

@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "app/program.h"
+#include "formula/syntax.h"
 
 namespace corvane {
 
 namespace {
-
-bool IsArgumentLetter(unsigned char c) { return c >= 'w' && c <= 'z'; }
 
 // What may not stand before a sentence letter for it to count here.
 bool BlocksSentenceLetter(unsigned char c) {

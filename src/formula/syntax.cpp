@@ -13,12 +13,7 @@ namespace {
 constexpr unsigned char kSymbolCodes[7] = {26, 'v', '+', '=', '(', ')', '~'};
 
 bool IsBinaryConnective(unsigned char c) { return c == 26 || c == 'v' || c == '+' || c == '='; }
-bool IsArgumentLetter(unsigned char c) { return c >= 'w' && c <= 'z'; }
-bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }
 bool IsLowerCase(unsigned char c) { return c >= 'a' && c <= 'z'; }
-bool IsPredicateLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z' && c != 'E') || (c >= 224 && c <= 237);
-}
 
 bool IsIllegal(unsigned char c) {
     if (IsBinaryConnective(c)) return false;
@@ -89,15 +84,6 @@ bool IsLetter(unsigned char c) {
     return (IsLowerCase(c) && c != 'v') || (c >= 'A' && c <= 'Z') || (c >= 224 && c <= 237);
 }
 
-// The length of the quantifier (x) or (Ex) at `pos` (0-based), its variable
-// one of w..z; 0 when none stands there.
-std::size_t QuantifierLength(std::string_view text, std::size_t pos) {
-    auto at = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
-    if (at(pos) != '(') return 0;
-    if (IsArgumentLetter(at(pos + 1)) && at(pos + 2) == ')') return 3;
-    if (at(pos + 1) == 'E' && IsArgumentLetter(at(pos + 2)) && at(pos + 3) == ')') return 4;
-    return 0;
-}
 
 // The whole reading of a compound text that passed the scan, operand by
 // operand, so that nothing the slots cannot hold gets through: a formula is
@@ -344,6 +330,54 @@ void CheckFormula(Program& p, std::string& text) {
     } else if (!text.empty()) {
         ValidateFormula(p, text);
     }
+}
+
+bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }
+bool IsArgumentLetter(unsigned char c) { return c >= 'w' && c <= 'z'; }
+bool IsPredicateLetter(unsigned char c) { return (c >= 'A' && c <= 'Z' && c != 'E') || (c >= 224 && c <= 237); }
+
+std::size_t QuantifierLength(std::string_view text, std::size_t pos) {
+    auto at = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    if (at(pos) != '(') return 0;
+    if (IsArgumentLetter(at(pos + 1)) && at(pos + 2) == ')') return 3;
+    if (at(pos + 1) == 'E' && IsArgumentLetter(at(pos + 2)) && at(pos + 3) == ')') return 4;
+    return 0;
+}
+
+std::vector<std::size_t> MatchingBrackets(std::string_view text) {
+    std::vector<std::size_t> match(text.size(), std::string_view::npos);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            open.push_back(i);
+        } else if (text[i] == ')' && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
+std::size_t FormulaEnd(std::string_view text, std::size_t pos, const std::vector<std::size_t>& brackets) {
+    for (;;) {
+        if (pos < text.size() && text[pos] == '~') {
+            ++pos;
+        } else if (const std::size_t q = QuantifierLength(text, pos); q > 0) {
+            pos += q;
+        } else {
+            break;
+        }
+    }
+    if (pos >= text.size()) return std::string_view::npos;
+    const unsigned char body = static_cast<unsigned char>(text[pos]);
+    if (body == '(') return brackets[pos] == std::string_view::npos ? std::string_view::npos : brackets[pos] + 1;
+    if (IsSentenceLetter(body)) return pos + 1;
+    if (IsPredicateLetter(body)) {
+        ++pos;
+        while (pos < text.size() && IsArgumentLetter(static_cast<unsigned char>(text[pos]))) ++pos;
+        return pos;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace corvane

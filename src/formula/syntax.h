@@ -31,6 +31,24 @@ inline const std::string kMisplacedMessage = "Line contains misplaced logical op
 int SymbolScore(std::string_view text, int lastIndex);
 bool HasBinaryConnective(std::string_view text);
 
+// The letters of the language: sentence letters a..u, individual variables
+// w..z (the argument letters), predicate letters: the capitals but E, and
+// the Greek (schematic) letters.
+bool IsSentenceLetter(unsigned char c);
+bool IsArgumentLetter(unsigned char c);
+bool IsPredicateLetter(unsigned char c);
+// The length of the quantifier (x) or (Ex) at `pos` (0-based), its variable
+// one of w..z; 0 when none stands there.
+std::size_t QuantifierLength(std::string_view text, std::size_t pos);
+// For each "(" of a text the position of its matching ")"; npos where it
+// has none (and at every other position).
+std::vector<std::size_t> MatchingBrackets(std::string_view text);
+// One past the end of the formula that starts at `pos`, read as the check
+// reads one: negation signs and quantifiers, then a letter with its
+// argument letters or a bracketed group (`brackets` from MatchingBrackets).
+// npos when none starts there.
+std::size_t FormulaEnd(std::string_view text, std::size_t pos, const std::vector<std::size_t>& brackets);
+
 // The messages of the error displays the text brings, in order: none, one,
 // or two (a structural one, then the illegal character with its caret).
 // The whole reading adds its one message only to a text the scan passed.

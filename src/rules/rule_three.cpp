@@ -16,55 +16,7 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool IsVariable(unsigned char c) { return c >= 'w' && c <= 'z'; }
-bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }
-bool IsPredicateLetter(unsigned char c) { return (c >= 'A' && c <= 'Z' && c != 'E') || (c >= 224 && c <= 237); }
 bool IsSchematicLetter(unsigned char c) { return c >= 224 && c <= 238; }
-
-unsigned char CharAt(std::string_view text, std::size_t i) {
-    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-}
-
-// The length of the quantifier that starts at `i` ("(x)" or "(Ex)"), 0 when
-// none does.
-std::size_t QuantifierAt(std::string_view text, std::size_t i) {
-    if (CharAt(text, i) != '(') return 0;
-    if (IsVariable(CharAt(text, i + 1)) && CharAt(text, i + 2) == ')') return 3;
-    if (CharAt(text, i + 1) == 'E' && IsVariable(CharAt(text, i + 2)) && CharAt(text, i + 3) == ')') return 4;
-    return 0;
-}
-
-// One past the end of the formula that starts at `i`: its prefix of negation
-// signs and quantifiers, then its body, a letter with its argument letters
-// or a bracketed group up to its matching bracket. kNone when no whole
-// formula starts there.
-std::size_t FormulaEnd(std::string_view text, std::size_t i) {
-    for (;;) {
-        if (CharAt(text, i) == '~') {
-            ++i;
-        } else if (const std::size_t q = QuantifierAt(text, i); q > 0) {
-            i += q;
-        } else {
-            break;
-        }
-    }
-    const unsigned char body = CharAt(text, i);
-    if (body == '(') {
-        int depth = 0;
-        for (std::size_t k = i; k < text.size(); ++k) {
-            if (text[k] == '(') ++depth;
-            if (text[k] == ')' && --depth == 0) return k + 1;
-        }
-        return kNone;
-    }
-    if (IsSentenceLetter(body)) return i + 1;
-    if (IsPredicateLetter(body)) {
-        ++i;
-        while (IsVariable(CharAt(text, i))) ++i;
-        return i;
-    }
-    return kNone;
-}
 
 // The prefix slots of a formula: four (negations, quantifier) pairs in slots
 // 1 to 8, the negations before the body in slot 9. False when the text does
@@ -99,11 +51,12 @@ std::string VariableChoices(std::string_view variables) {
 
 bool OccursFree(std::string_view formula, char letter) {
     std::vector<bool> bound(formula.size(), false);
-    if (IsVariable(static_cast<unsigned char>(letter))) {
+    if (IsArgumentLetter(static_cast<unsigned char>(letter))) {
+        const std::vector<std::size_t> brackets = MatchingBrackets(formula);
         for (std::size_t i = 0; i + 2 < formula.size(); ++i) {
             if (formula[i] != '(' || formula[i + 1] != letter || formula[i + 2] != ')') continue;
             // A quantifier whose scope cannot be read binds nothing.
-            const std::size_t end = FormulaEnd(formula, i + 3);
+            const std::size_t end = FormulaEnd(formula, i + 3, brackets);
             if (end == kNone) continue;
             std::fill(bound.begin() + static_cast<std::ptrdiff_t>(i), bound.begin() + static_cast<std::ptrdiff_t>(end),
                       true);
@@ -146,7 +99,7 @@ RuleThreeResult ApplyRuleThree(std::string_view formula, std::string_view key, b
     // no hypothesis.
     const bool character = key.size() == 1;
     const char letter = character ? key[0] : '\0';
-    bool accepted = character && IsVariable(static_cast<unsigned char>(letter)) &&
+    bool accepted = character && IsArgumentLetter(static_cast<unsigned char>(letter)) &&
                     variables.find(letter) != std::string::npos;
     result.outcome = RuleThreeOutcome::kCannotFindVariable;
     result.message = kCannotFindVariable;
