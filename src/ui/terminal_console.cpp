@@ -170,21 +170,36 @@ void RestoreTerminalAndReraise(int signal) {
     raise(signal);
 }
 
-// Appends a terminfo string without its padding ("$<5>"), which only
-// tputs would know how to honour.
-void AppendCapability(const char* name) {
+// A string capability of the terminal in use, or null when it has none.
+const char* Capability(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') return nullptr;
+    return value;
+}
+
+// A capability without its padding ("$<5>"), which only tputs would honour.
+std::string WithoutPadding(const char* value) {
+    std::string out;
+    if (value == nullptr) return out;
     for (const char* c = value; *c != '\0'; ++c) {
         if (c[0] == '$' && c[1] == '<') {
-            const char* end = std::strchr(c, '>');
-            if (end != nullptr) {
+            if (const char* end = std::strchr(c, '>')) {
                 c = end;
                 continue;
             }
         }
+        out.push_back(*c);
+    }
+    return out;
+}
+
+std::string CapabilityText(const char* name) { return WithoutPadding(Capability(name)); }
+
+// Appends a capability to the crash handlers' leave sequence.
+void AppendCapability(const char* name) {
+    for (const char c : CapabilityText(name)) {
         if (gLeaveLength >= gLeaveSequence.size()) return;
-        gLeaveSequence[gLeaveLength++] = *c;
+        gLeaveSequence[gLeaveLength++] = c;
     }
 }
 
@@ -323,31 +338,6 @@ std::map<int, int> FindExtendedKeys() {
     }
     return found;
 }
-
-// A string capability of the terminal in use, or null when it has none.
-const char* Capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') return nullptr;
-    return value;
-}
-
-// A capability without its padding ("$<5>"), which only tputs would honour.
-std::string WithoutPadding(const char* value) {
-    std::string out;
-    if (value == nullptr) return out;
-    for (const char* c = value; *c != '\0'; ++c) {
-        if (c[0] == '$' && c[1] == '<') {
-            if (const char* end = std::strchr(c, '>')) {
-                c = end;
-                continue;
-            }
-        }
-        out.push_back(*c);
-    }
-    return out;
-}
-
-std::string CapabilityText(const char* name) { return WithoutPadding(Capability(name)); }
 
 std::function<std::string(int)> OneParameter(const char* name) {
     const char* value = Capability(name);
