@@ -1,5 +1,5 @@
-// What the benchmarks share: a temporary directory, a console that never waits, the slot template
-// the program itself uses, and systems of varied lines.
+// What the benchmarks share: a temporary directory, a console that never
+// waits, and systems of varied lines.
 #pragma once
 
 #include <unistd.h>
@@ -44,13 +44,6 @@ public:
     void Pause(int) override {}
 };
 
-// The slot template as the program sets it up at start-up.
-inline SlotTemplate ProgramSlotTemplate() {
-    QuietConsole console;
-    Program p(console);
-    LoadKeyTables(p);
-    return p.formula.slotTemplate;
-}
 
 // Formulas of different lengths (byte 26 is the implication sign), as a
 // system built by the rules holds them.

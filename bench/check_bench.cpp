@@ -35,7 +35,7 @@ std::string Implication(const std::string& a, const std::string& b) { return "("
 // Lines as the editor's commands make them, one after another.
 class SystemBuilder {
 public:
-    SystemBuilder() : slotTemplate_(corvane::bench::ProgramSlotTemplate()) {}
+    SystemBuilder() : slotTemplate_(corvane::StandardSlotTemplate()) {}
 
     int size() const { return static_cast<int>(lines_.size()); }
     const std::vector<ProofLine>& lines() const { return lines_; }

@@ -31,7 +31,7 @@ void BM_EvaluateFiveAtomsThreeValues(benchmark::State& state) {
     // ((p→q)→((q→r)→((r→s)→(~t v (p→s))))): 5 atoms, 11 subformulas.
     const std::string formula = "((p\x1Aq)\x1A((q\x1Ar)\x1A((r\x1As)\x1A(~tv(p\x1As)))))";
     const corvane::TruthTables tables = ThreeValuedTables();
-    const corvane::SlotTemplate slotTemplate = corvane::bench::ProgramSlotTemplate();
+    const corvane::SlotTemplate slotTemplate = corvane::StandardSlotTemplate();
     corvane::Evaluation e;
     for (auto _ : state) {
         e.tooComplex = 0;

@@ -44,7 +44,7 @@ std::string Pairs(int count) {
 
 void Decide(benchmark::State& state, const std::string& formula) {
     const corvane::TruthTables tables;
-    const corvane::SlotTemplate slotTemplate = corvane::bench::ProgramSlotTemplate();
+    const corvane::SlotTemplate slotTemplate = corvane::StandardSlotTemplate();
     for (auto _ : state) {
         benchmark::DoNotOptimize(corvane::DecideTautology(formula, tables, slotTemplate));
     }

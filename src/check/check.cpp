@@ -18,7 +18,6 @@
 #include <optional>
 #include <string_view>
 
-#include "app/program.h"
 #include "formula/atoms.h"
 #include "formula/symbols.h"
 #include "formula/syntax.h"
@@ -30,7 +29,6 @@
 #include "rules/rule_three.h"
 #include "rules/substitution.h"
 #include "tools/delete.h"
-#include "ui/console.h"
 #include "ui/proof_window.h"
 
 namespace corvane {
@@ -39,26 +37,17 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// The program's fixed tables, taken from a program set up as at start-up.
+// The program's fixed tables: the slot template and the template theorems.
 struct RuleTables {
     SlotTemplate slotTemplate{};
     std::array<std::string, 3> templateTheorems{};
 };
 
-class SilentConsole : public Console {
-public:
-    std::string PollKey() override { return {}; }
-    std::string WaitForKey(int) override { return {}; }
-    void Pause(int) override {}
-};
-
 const RuleTables& Tables() {
     static const RuleTables tables = [] {
-        SilentConsole console;
-        Program p(console);
-        LoadKeyTables(p);
-        FillSymbolTables(p.formula);
-        return RuleTables{p.formula.slotTemplate, p.formula.templateTheorems};
+        FormulaWork work;
+        FillSymbolTables(work);
+        return RuleTables{StandardSlotTemplate(), work.templateTheorems};
     }();
     return tables;
 }

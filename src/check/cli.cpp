@@ -19,7 +19,6 @@
 #include "semantics/truth_tables.h"
 #include "store/proof_system.h"
 #include "tools/delete.h"
-#include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/proof_window.h"
 
@@ -149,20 +148,6 @@ std::string NumberList(const std::vector<int>& numbers) {
 
 // The slot template the program takes formulas apart with, as start-up
 // sets it.
-class SilentConsole : public Console {
-public:
-    std::string PollKey() override { return {}; }
-    std::string WaitForKey(int) override { return {}; }
-    void Pause(int) override {}
-};
-
-SlotTemplate ProgramSlotTemplate() {
-    SilentConsole console;
-    Program p(console);
-    LoadKeyTables(p);
-    return p.formula.slotTemplate;
-}
-
 // A system file read as Load reads it: the same reader, parser and checks,
 // the text store included.
 struct ReadSystem {
@@ -477,7 +462,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             worsen(kCheckUnreadable);
         } else {
             tables = std::move(t);
-            slotTemplate = ProgramSlotTemplate();
+            slotTemplate = StandardSlotTemplate();
             if (tables->designatedGiven) {
                 const std::string broken = RuleOneReport(*tables);
                 if (!broken.empty()) {

@@ -53,8 +53,13 @@ void LoadKeyTables(Program& p) {
     set(kScanCtrlPgDn, 0, 100);
     set(kScanCtrlHome, 0, -1000);
     set(kScanCtrlEnd, 0, 1000);
-    p.formula.slotTemplate[0] = 0;
-    for (int i = 0; i < kTemplateSlots; ++i) p.formula.slotTemplate[static_cast<std::size_t>(i + 1)] = kSlotTemplateValues[i];
+    p.formula.slotTemplate = StandardSlotTemplate();
+}
+
+SlotTemplate StandardSlotTemplate() {
+    SlotTemplate slotTemplate{};
+    for (int i = 0; i < kTemplateSlots; ++i) slotTemplate[static_cast<std::size_t>(i + 1)] = kSlotTemplateValues[i];
+    return slotTemplate;
 }
 
 void DrawMainFrame(Program& p) {

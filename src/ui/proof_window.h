@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "formula/syntax.h"
+
 namespace corvane {
 
 struct Program;
@@ -26,6 +28,8 @@ inline constexpr int kMaxScrollOffset = 196;
 
 // The movement table and the slot template of the decomposition.
 void LoadKeyTables(Program& p);
+// The slot template of the decomposition, as LoadKeyTables sets it.
+SlotTemplate StandardSlotTemplate();
 
 void DrawMainFrame(Program& p);
 void RefreshWindow(Program& p);
