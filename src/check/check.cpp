@@ -61,7 +61,8 @@ struct LineKind {
 };
 
 LineKind KindOf(const std::string& justification) {
-    if (justification == " Axiom") return {Kind::kAxiom, 0, "Axiom"};
+    // Load makes an axiom of every line whose justification begins with " A".
+    if (justification.rfind(" A", 0) == 0) return {Kind::kAxiom, 0, justification.substr(1)};
     if (justification == kHypothesisJustification) return {Kind::kHypothesis, 0, "HP"};
     if (justification == kRuleOneJustification) return {Kind::kRuleOne, 0, "R1"};
     if (justification == " RR") return {Kind::kReplacement, 0, "RR"};
@@ -81,7 +82,7 @@ using Fault = std::optional<std::string>;
 
 // Why the check of a typed formula (as Axiom, CPon and the substitution
 // editor run it) refuses a text, in plain words; nothing when it passes.
-Fault FormulaRefusal(std::string_view text) {
+Fault FormulaRefusal(std::string_view text, bool negationsMayFollow = false) {
     const std::vector<std::string> faults = FormulaFaults(text);
     if (!faults.empty()) {
         const std::string& first = faults.front();
@@ -96,6 +97,12 @@ Fault FormulaRefusal(std::string_view text) {
         Slots slots;
         FillSlots(text, Tables().slotTemplate, slots);
         if (!HasBinaryConnective(slots[25])) return "it has a misplaced logical operator";
+    }
+    if (!PassesWholeFormula(text, negationsMayFollow)) {
+        const std::size_t end = FirstFormulaEnd(text);
+        if (end == kNone) return "it is improperly bracketed or misses a logical operator";
+        return "it is not one whole formula: " + std::string(text.substr(end)) + " stands behind " +
+               std::string(text.substr(0, end));
     }
     return std::nullopt;
 }
@@ -240,7 +247,8 @@ public:
     void Check(int n, const ProofLine& line) {
         const LineKind kind = KindOf(line.justification);
         if (kind.kind == Kind::kAxiom) ++result_.axioms;
-        if (kind.kind == Kind::kHypothesis) ++result_.hypotheses;
+        // A hypothesis counts when Load opens a proof for it: it names itself.
+        if (kind.kind == Kind::kHypothesis && line.ref1 == n) ++result_.hypotheses;
         if (n > maxLines) {
             result_.faults.push_back({n, kind.name, Line(n) + " is past the " + std::to_string(maxLines) +
                                                         " lines a system holds"});
@@ -446,6 +454,13 @@ private:
     // each of the first eleven variables of the source, capital predicate
     // letters included, in the order of their first appearance.
     Fault AsRuleTwo(const ProofLine& line, const std::string& source, const std::vector<Named>& list) {
+        // Substitution is sound only on a line that rests on no hypothesis.
+        if (trial_.line(line.ref1).scope > 0) {
+            const int hypothesis = HypothesisUnder(trial_, line.ref1);
+            if (hypothesis == line.ref1) return "Rule 2 on " + Line(line.ref1) + ", which is a hypothesis";
+            if (hypothesis == 0) return "Rule 2 on " + Line(line.ref1) + ", which lies inside a conditional proof";
+            return "Rule 2 on " + Line(line.ref1) + ", which rests on the hypothesis of " + Line(hypothesis);
+        }
         const AtomInventory inventory = CollectAtoms(source, true);
         std::string why;
         const std::optional<ReplacementList> replacements = Replacements(list, inventory, line.ref1, &why);
@@ -458,7 +473,9 @@ private:
                 return variable + " is past the first " + std::to_string(kReplacementSlots) + " variables of " +
                        Line(line.ref1) + ", the ones Rule 2 asks for";
             }
-            if (Fault f = FormulaRefusal(r)) return "the replacement " + r + " for " + variable + " is not a formula: " + *f;
+            if (Fault f = FormulaRefusal(r, true)) {
+                return "the replacement " + r + " for " + variable + " is not a formula: " + *f;
+            }
             if (RefusesReplacement(variable, r)) {
                 return "the Greek variable " + variable + " is replaced by " + r + ", which begins like a sentence letter";
             }
@@ -512,16 +529,31 @@ private:
             return Line(line.ref1) + " is not an equivalence without a prefix";
         }
         const Agreement agreement = Agree(marked, line.formula);
+        // The hypotheses the equivalence may rest on: those open here when
+        // it lies inside a proof.
+        std::vector<std::string> hypotheses;
+        if (trial_.line(line.ref1).scope > 0) {
+            for (int k = 1; k <= depth_; ++k) hypotheses.push_back(FormulaAt(OpenEntry(k)));
+        }
+        char captured = '\0';
         for (const std::string& side : {JoinSlots(slots, 11, 24, 1), JoinSlots(slots, 26, 39, 1)}) {
             // The block the command replaces passes the formula check.
             if (side.empty() || FormulaRefusal(side)) continue;
             for (std::size_t at = marked.find(side); at != std::string::npos; at = marked.find(side, at + 1)) {
                 if (!CouldGive(at, at + side.size(), marked.size(), agreement)) continue;
+                const std::string_view before = std::string_view(marked).substr(0, at);
+                const std::string_view after = std::string_view(marked).substr(at + side.size());
                 const std::optional<std::string> replaced =
-                    ReplaceByEquivalence(equivalence, std::string_view(marked).substr(0, at), side,
-                                         std::string_view(marked).substr(at + side.size()), slotTemplate);
-                if (replaced && *replaced == line.formula) return std::nullopt;
+                    ReplaceByEquivalence(equivalence, before, side, after, slotTemplate);
+                if (!replaced || *replaced != line.formula) continue;
+                const char v = CapturedVariable(before, side, after, hypotheses);
+                if (v == '\0') return std::nullopt;
+                captured = v;
             }
+        }
+        if (captured != '\0') {
+            return "the block lies inside a quantifier over " + std::string(1, captured) + ", and " + Line(line.ref1) +
+                   " rests on a hypothesis in which " + std::string(1, captured) + " is free";
         }
         return Line(n) + " is not " + Line(line.ref2) + " with one occurrence of a side of " + Line(line.ref1) +
                " replaced by the other";

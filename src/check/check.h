@@ -21,8 +21,8 @@ struct LineFault {
 
 struct SystemCheck {
     int lines = 0;
-    int axioms = 0;      // lines justified " Axiom", faulty ones included
-    int hypotheses = 0;  // lines justified " HP", faulty ones included
+    int axioms = 0;      // lines Load makes axioms (justified " Axiom", or anything else beginning " A"), faulty ones included
+    int hypotheses = 0;  // lines justified " HP" that name themselves, as Load opens a proof for, faulty ones included
     std::vector<LineFault> faults;  // in line order, at most one a line
 };
 

@@ -179,7 +179,12 @@ void ReadSystemFile(const std::string& path, ReadSystem& read) {
         read.failure = Refused(path, refusal);
         return;
     }
-    if (TextBytes(*lines) > static_cast<long>(read.system.textCapacity)) {
+    // Load keeps the system's name and the printer settings in the same
+    // store; the name is the file as named here, the settings the defaults.
+    const Settings defaults;
+    const long others =
+        static_cast<long>(path.size() + defaults.printerSetup.size() + defaults.printerControl.size());
+    if (TextBytes(*lines) + others > static_cast<long>(read.system.textCapacity)) {
         read.failure = path + ": The texts of the file do not fit into the text store.";
         return;
     }

@@ -287,10 +287,12 @@ bool InstallLines(ProofSystem& system, std::vector<ProofLine> lines, SystemFileR
             system.hypothesisStack[static_cast<std::size_t>(system.hypothesisDepth)] = i;
             system.currentScope = i;
         } else if (IsDischargeLine(line) && line.scope == kScopeOuterDischarge) {
+            if (system.hypothesisDepth == 0) return unnested(i, "closes a conditional proof while none is open.");
             if (system.hypothesisDepth != 1) return unnested(i, "closes the outermost conditional proof while another is open.");
             system.hypothesisDepth = 0;
             system.currentScope = 0;
         } else if (IsDischargeLine(line)) {
+            if (system.hypothesisDepth == 0) return unnested(i, "closes a conditional proof while none is open.");
             if (system.hypothesisDepth < 2) return unnested(i, "closes a nested conditional proof that is not open.");
             --system.hypothesisDepth;
             system.currentScope = system.hypothesisStack[static_cast<std::size_t>(system.hypothesisDepth)];

@@ -332,6 +332,19 @@ void CheckFormula(Program& p, std::string& text) {
     }
 }
 
+bool PassesWholeFormula(std::string_view text, bool negationsMayFollow) {
+    if (text.empty()) return true;
+    const std::size_t end = FirstFormulaEnd(text);
+    const std::string_view rest = end == std::string_view::npos ? text : text.substr(end);
+    if (rest.empty()) return true;
+    return negationsMayFollow && rest.find_first_not_of('~') == std::string_view::npos;
+}
+
+void CheckWholeFormula(Program& p, std::string_view text, bool negationsMayFollow) {
+    if (PassesWholeFormula(text, negationsMayFollow)) return;
+    ShowFormulaError(p, text, kBracketMessage);
+}
+
 bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }
 bool IsArgumentLetter(unsigned char c) { return c >= 'w' && c <= 'z'; }
 bool IsPredicateLetter(unsigned char c) { return (c >= 'A' && c <= 'Z' && c != 'E') || (c >= 224 && c <= 237); }
@@ -378,6 +391,28 @@ std::size_t FormulaEnd(std::string_view text, std::size_t pos, const std::vector
         return pos;
     }
     return std::string_view::npos;
+}
+
+std::size_t FirstFormulaEnd(std::string_view text) { return FormulaEnd(text, 0, MatchingBrackets(text)); }
+
+bool IsWholeFormula(std::string_view text) { return !text.empty() && FirstFormulaEnd(text) == text.size(); }
+
+std::string VariablesBoundAt(std::string_view formula, std::size_t pos) {
+    const std::vector<std::size_t> brackets = MatchingBrackets(formula);
+    std::string variables;
+    for (std::size_t q = 0; q < formula.size() && q < pos; ++q) {
+        const std::size_t length = QuantifierLength(formula, q);
+        if (length == 0) continue;
+        // The scope is the formula that follows the quantifier.
+        const std::size_t start = q + length;
+        const std::size_t end = FormulaEnd(formula, start, brackets);
+        const char variable = formula[q + length - 2];
+        if (end != std::string_view::npos && pos >= start && pos < end &&
+            variables.find(variable) == std::string::npos) {
+            variables += variable;
+        }
+    }
+    return variables;
 }
 
 }  // namespace corvane

@@ -48,6 +48,15 @@ std::vector<std::size_t> MatchingBrackets(std::string_view text);
 // argument letters or a bracketed group (`brackets` from MatchingBrackets).
 // npos when none starts there.
 std::size_t FormulaEnd(std::string_view text, std::size_t pos, const std::vector<std::size_t>& brackets);
+// One past the end of the formula the text starts with; npos when none
+// starts there.
+std::size_t FirstFormulaEnd(std::string_view text);
+// Whether the text is one formula from its first character to its last:
+// nothing stands behind it, no letter, no negation sign.
+bool IsWholeFormula(std::string_view text);
+// The variables of the quantifiers, (v) and (Ev), in whose scope position
+// `pos` (0-based) of a formula lies, outermost first, each once.
+std::string VariablesBoundAt(std::string_view formula, std::size_t pos);
 
 // The messages of the error displays the text brings, in order: none, one,
 // or two (a structural one, then the illegal character with its caret).
@@ -69,5 +78,13 @@ void DecomposeFormula(Program& p, std::string_view text);
 // Checks a typed formula. A rejected text with a binary connective is
 // emptied; any other rejected text stays as it was.
 void CheckFormula(Program& p, std::string& text);
+// A formula that enters a system (an axiom, a hypothesis, a replacement)
+// must be one formula whole: a text that passed CheckFormula with anything
+// behind its first complete formula (as in (p→q)r or p~) gets the bracket
+// message and formulaError. `negationsMayFollow` lets negation signs alone
+// stand behind it, for the replacement that cancels a substitution.
+void CheckWholeFormula(Program& p, std::string_view text, bool negationsMayFollow = false);
+// The same test without a display: whether `text` passes it.
+bool PassesWholeFormula(std::string_view text, bool negationsMayFollow = false);
 
 }  // namespace corvane

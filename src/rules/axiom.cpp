@@ -46,6 +46,7 @@ void AxiomCommand(Program& p) {
 
         std::string text = entry;
         CheckFormula(p, text);
+        if (p.formula.formulaError == 0) CheckWholeFormula(p, text);
         if (p.formula.formulaError == 0 && !text.empty()) {
             // The line the axiom is going to take: what stands there now is
             // kept in the scratch line while the candidate is judged.

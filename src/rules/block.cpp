@@ -4,6 +4,8 @@
 
 #include "app/commands.h"
 #include "app/program.h"
+#include "check/check.h"
+#include "rules/rule_three.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
@@ -25,6 +27,19 @@ const ProofLine* LineAt(const Program& p, int n) {
     return n >= 1 && n <= p.system.lineCount ? &p.system.line(n) : nullptr;
 }
 
+// The formulas of the hypotheses a line in scope may rest on: every open
+// one when the line lies inside a proof, none when it rests on no
+// hypothesis.
+std::vector<std::string> HypothesesUnder(const ProofSystem& system, int lineNumber) {
+    std::vector<std::string> hypotheses;
+    if (lineNumber < 1 || lineNumber > system.lineCount || system.line(lineNumber).scope <= 0) return hypotheses;
+    for (int k = 1; k <= system.hypothesisDepth && k <= kHypothesisStackSize; ++k) {
+        const int h = system.hypothesisStack[static_cast<std::size_t>(k)];
+        if (h >= 1 && h <= system.lineCount) hypotheses.push_back(system.line(h).formula);
+    }
+    return hypotheses;
+}
+
 }  // namespace
 
 bool IsSubstitutionList(std::string_view justification) { return justification.find('/') != std::string_view::npos; }
@@ -40,9 +55,43 @@ std::optional<ProofLine> RenameLetter(const ProofLine& line, char from, char to,
     return renamed;
 }
 
+bool BlockIsWholeFormula(std::string_view block, std::string_view after) {
+    if (!IsWholeFormula(block)) return false;
+    return after.empty() || !IsArgumentLetter(static_cast<unsigned char>(after.front()));
+}
+
+char CapturedVariable(std::string_view before, std::string_view block, std::string_view after,
+                      const std::vector<std::string>& hypotheses) {
+    std::string line(before);
+    line += block;
+    line += after;
+    for (const char v : VariablesBoundAt(line, before.size())) {
+        for (const std::string& h : hypotheses) {
+            if (OccursFree(h, v)) return v;
+        }
+    }
+    return '\0';
+}
+
+int FirstLineBrokenBy(const ProofSystem& system, int n, const ProofLine& changed) {
+    const int count = std::clamp(system.lineCount, 0, maxLines);
+    if (n < 1 || n > count) return 0;
+    std::vector<ProofLine> lines(system.lines.begin() + 1, system.lines.begin() + count + 1);
+    std::vector<bool> faultyBefore(static_cast<std::size_t>(count) + 1, false);
+    for (const LineFault& f : CheckLines(lines).faults) {
+        if (f.line >= 1 && f.line <= count) faultyBefore[static_cast<std::size_t>(f.line)] = true;
+    }
+    lines[static_cast<std::size_t>(n - 1)] = changed;
+    for (const LineFault& f : CheckLines(lines).faults) {
+        if (f.line >= 1 && f.line <= count && !faultyBefore[static_cast<std::size_t>(f.line)]) return f.line;
+    }
+    return 0;
+}
+
 std::optional<std::string> ReplaceByEquivalence(std::string_view equivalence, std::string_view before,
                                                 std::string_view block, std::string_view after,
                                                 const SlotTemplate& slotTemplate) {
+    if (!BlockIsWholeFormula(block, after)) return std::nullopt;
     Slots slots;
     if (!DecomposeQuietly(equivalence, slotTemplate, slots)) return std::nullopt;
     if (!JoinSlots(slots, 1, 9, 1).empty() || slots[25] != "=") return std::nullopt;
@@ -99,9 +148,18 @@ void ChangeAllCommand(Program& p, char letter, char first, char last) {
     if (line == nullptr || old == letter) return;
     const std::optional<ProofLine> renamed = RenameLetter(*line, old, letter, first, last);
     if (!renamed) return;
+    const std::string change = std::string(1, old) + "'s to " + std::string(1, letter) + "'s";
+    // The line is renamed in place: only where the line and every line
+    // resting on it still follow.
+    if (const int broken = FirstLineBrokenBy(p.system, n, *renamed); broken != 0) {
+        ShowMessageLines(p, "Cannot change all " + change + ".",
+                         "Line " + std::to_string(broken) + " would no longer follow.");
+        RefreshWindow(p);
+        return;
+    }
     ClearRows(p, 15, 16);
     Screen& s = p.screen();
-    s.Print("Change all " + std::string(1, old) + "'s to " + std::string(1, letter) + "'s (y/n)?");
+    s.Print("Change all " + change + " (y/n)?");
     WaitKey(p, s.Col(), s.Row(), 3);
     const int code = p.input.keyCode;
     if (p.input.keyKind == 1 && (code == 'Y' || code == 'y' || code == kKeyEnter)) p.system.SetLine(n, *renamed);
@@ -124,7 +182,8 @@ void ReplaceCommand(Program& p) {
         const std::string& before = p.formula.formulaSlots[0];
         const std::string& after = p.formula.formulaSlots[41];
         // The block must still be what stands in the marked line.
-        if (before + v.blockText + after == marked->formula) {
+        if (before + v.blockText + after == marked->formula &&
+            CapturedVariable(before, v.blockText, after, HypothesesUnder(p.system, v.currentLine)) == '\0') {
             result = ReplaceByEquivalence(equivalence->formula, before, v.blockText, after, p.formula.slotTemplate);
         }
     }

@@ -116,6 +116,7 @@ void HypothesisCommand(Program& p) {
     LineEdit(p, kHypothesisField, 1, entry);
     std::string text = p.input.editResult;
     CheckFormula(p, text);
+    if (p.formula.formulaError == 0) CheckWholeFormula(p, text);
     // An empty entry and a full stack end the command without a word.
     if (!text.empty() && CanOpenProof(sys.hypothesisDepth) && p.formula.formulaError == 0) {
         const std::string hypothesis = CheckTautology(p, text);
@@ -145,9 +146,15 @@ void DischargeCommand(Program& p) {
             DrawBars(p, p.menu.menuLevel, 0);
             EndBlock(p);
         }
-        if (sys.lineCount > linesBefore) sys.line(sys.lineCount).ref2 = discharge->ref2;
-        // The proof is closed also when its discharge line was refused.
-        CloseProof(sys);
+        if (sys.lineCount > linesBefore) {
+            sys.line(sys.lineCount).ref2 = discharge->ref2;
+            CloseProof(sys);
+        } else {
+            // No discharge line, no discharge: the proof stays open, and the
+            // next CPoff tries it again.
+            sys.currentScope = StackEntry(sys, sys.hypothesisDepth);
+            ShowMessage(p, "The conditional proof of line " + std::to_string(discharge->ref1) + " stays open.");
+        }
         p.view.blockLine = 0;
         ShowWorkLineNumber(p);
         p.screen().SetColour(p.settings.colour1, p.settings.colour2);

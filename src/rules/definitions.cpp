@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/program.h"
+#include "rules/block.h"
 #include "store/proof_system.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
@@ -35,14 +36,40 @@ bool IsBinary(const Slots& slots, std::string_view connective) {
     return Slot(slots, 25) == connective && Slot(slots, 10) == "(" && Slot(slots, 40) == ")";
 }
 
+// The operands: slots 11..24 and 26..39, each its prefix, body and
+// argument letters.
+constexpr int kLeftOperand = 11;
+constexpr int kRightOperand = 26;
+constexpr int kOperandSlots = 14;
+
+std::string Operand(const Slots& slots, int first) { return JoinSlots(slots, first, first + kOperandSlots - 1, 1); }
+
+// A negation sign in front of a whole operand, before its quantifiers:
+// ~ applies to (x)φx, never slips behind it.
+void NegateOperand(Slots& slots, int first) { Slot(slots, first).insert(0, "~"); }
+
+// Whether the operand begins with a negation sign, in front of everything
+// else it has.
+bool OperandNegated(const Slots& slots, int first) { return StartsWith(Operand(slots, first), "~"); }
+
+// Takes away the negation sign the operand begins with.
+void DropOperandNegation(Slots& slots, int first) {
+    for (int k = first; k < first + kOperandSlots; ++k) {
+        std::string& slot = Slot(slots, k);
+        if (slot.empty()) continue;
+        slot.erase(0, 1);
+        return;
+    }
+}
+
 bool DefinitionOne(Slots& slots) {
     if (IsBinary(slots, kImplication)) {
-        Slot(slots, 19) += "~";
+        NegateOperand(slots, kLeftOperand);
         Slot(slots, 25) = "v";
         return true;
     }
-    if (IsBinary(slots, "v") && StartsWith(Slot(slots, 19), "~")) {
-        DropLast(Slot(slots, 19));
+    if (IsBinary(slots, "v") && OperandNegated(slots, kLeftOperand)) {
+        DropOperandNegation(slots, kLeftOperand);
         Slot(slots, 25) = kImplication;
         return true;
     }
@@ -51,13 +78,17 @@ bool DefinitionOne(Slots& slots) {
 
 bool DefinitionTwo(Slots& slots) {
     if (IsBinary(slots, "+")) {
-        for (int k : {9, 19, 34}) Slot(slots, k) += "~";
+        Slot(slots, 9) += "~";
+        NegateOperand(slots, kLeftOperand);
+        NegateOperand(slots, kRightOperand);
         Slot(slots, 25) = "v";
         return true;
     }
-    if (IsBinary(slots, "v") && StartsWith(Slot(slots, 9), "~") && StartsWith(Slot(slots, 19), "~") &&
-        StartsWith(Slot(slots, 34), "~")) {
-        for (int k : {9, 19, 34}) DropLast(Slot(slots, k));
+    if (IsBinary(slots, "v") && StartsWith(Slot(slots, 9), "~") && OperandNegated(slots, kLeftOperand) &&
+        OperandNegated(slots, kRightOperand)) {
+        DropLast(Slot(slots, 9));
+        DropOperandNegation(slots, kLeftOperand);
+        DropOperandNegation(slots, kRightOperand);
         Slot(slots, 25) = "+";
         return true;
     }
@@ -174,7 +205,7 @@ DefinitionResult ApplyDefinition(int number, std::string_view before, std::strin
         result.outcome = DefinitionOutcome::kNotAFormula;
         return result;
     }
-    if (TransformSlots(number, block, slots, slotTemplate)) {
+    if (BlockIsWholeFormula(block, after) && TransformSlots(number, block, slots, slotTemplate)) {
         result.outcome = DefinitionOutcome::kRewritten;
         result.formula = JoinSlots(slots, 0, kSlotCount - 1, 1);
     }
@@ -214,7 +245,7 @@ void DefinitionCommand(Program& p, int number) {
     const std::string block = p.view.blockText;
     bool fits = false;
     DecomposeFormula(p, block);  // a block that is no formula shows why
-    if (p.formula.formulaError == 0) {
+    if (p.formula.formulaError == 0 && BlockIsWholeFormula(block, Slot(p.formula.formulaSlots, 41))) {
         fits = TransformSlots(number, block, p.formula.formulaSlots, p.formula.slotTemplate);
     }
     CreateTransformedLine(p, word, fits && BlockStandsInMarkedLine(p));

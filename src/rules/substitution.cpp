@@ -133,6 +133,16 @@ bool RefusesReplacement(std::string_view variable, std::string_view replacement)
     return first > 223 && start >= 91 && start <= 118;
 }
 
+std::string SubstitutionBarred(const ProofSystem& system, int source) {
+    if (source < 1 || source > system.lineCount || source > maxLines) return {};
+    if (system.line(source).scope <= 0) return {};
+    const int hypothesis = HypothesisUnder(system, source);
+    const std::string line = "Line " + std::to_string(source);
+    if (hypothesis == source) return line + " is a hypothesis.";
+    if (hypothesis == 0) return line + " lies inside a conditional proof.";
+    return line + " rests on the hypothesis in line " + std::to_string(hypothesis) + ".";
+}
+
 int PromptColumn(int position, int formulaCol) { return std::min(position + formulaCol - 1, kMaxPromptCol); }
 
 void PerformSubstitution(Program& p, int sourceLine) {
@@ -207,6 +217,10 @@ void EditSubstitute(Program& p) {
 void RuleTwoCommand(Program& p) {
     const int line = p.view.currentLine;
     if (p.view.displayMode == 2 || IsOutOfScope(p, line) == 1) return;
+    if (const std::string barred = SubstitutionBarred(p.system, line); !barred.empty()) {
+        ShowMessageLines(p, kCannotPerform, barred);
+        return;
+    }
     // The entry text lives in blockText: a selection in progress ends here,
     // so that the cursor keys do not grow a block into the entry.
     p.view.blockMode = 0;
@@ -253,6 +267,7 @@ void SubstitutionKey(Program& p) {
     if (!entry.empty()) {
         std::string checked = entry;
         CheckFormula(p, checked);
+        if (p.formula.formulaError == 0) CheckWholeFormula(p, entry, true);
         if (p.formula.formulaError != 0) {
             PromptSubstitute(p);
             return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "formula/atoms.h"
+#include "store/proof_system.h"
 
 namespace corvane {
 
@@ -43,6 +44,13 @@ SubstitutionOutcome SubstituteVariables(std::string_view formula, const AtomInve
 // A Greek (schematic) variable may not be replaced by a text that starts
 // like a sentence letter (codes 91 to 118); the editor asks again.
 bool RefusesReplacement(std::string_view variable, std::string_view replacement);
+
+// Substitution is sound only on a line that rests on no hypothesis: Rule 2
+// refuses a hypothesis and every line inside a conditional proof (any line
+// whose scope is positive). The second row of the refusal names the
+// hypothesis: "Line 1 is a hypothesis." or "Line 3 rests on the hypothesis
+// in line 1."; empty when line `source` may be substituted into.
+std::string SubstitutionBarred(const ProofSystem& system, int source);
 
 // The screen column of the prompt of a variable whose first occurrence is
 // at `position` of a source formula shown from column `formulaCol`.

@@ -186,11 +186,6 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
     CloseCreation(p);
 }
 
-namespace {
-
-// The hypothesis of the proof that encloses the nested discharge at
-// `lineNumber`: the proof that was open around the one it closes, read off
-// the lines before it. 0 when there is none.
 int EnclosingHypothesis(const ProofSystem& sys, int lineNumber) {
     std::vector<int> open;
     for (int i = 1; i < lineNumber && i <= sys.lineCount; ++i) {
@@ -204,7 +199,14 @@ int EnclosingHypothesis(const ProofSystem& sys, int lineNumber) {
     return open.size() >= 2 ? open[open.size() - 2] : 0;
 }
 
-}  // namespace
+int HypothesisUnder(const ProofSystem& sys, int lineNumber) {
+    if (lineNumber < 1 || lineNumber > sys.lineCount || lineNumber > maxLines) return 0;
+    const ProofLine& line = sys.line(lineNumber);
+    if (line.scope <= 0) return 0;
+    if (IsHypothesisLine(line)) return lineNumber;
+    if (IsDischargeLine(line)) return EnclosingHypothesis(sys, lineNumber);
+    return line.scope;
+}
 
 int IsOutOfScope(const ProofSystem& sys, int lineNumber) {
     if (lineNumber < 0 || lineNumber > maxLines) return 0;
@@ -235,6 +237,12 @@ int IsOutOfScope(const ProofSystem& sys, int lineNumber) {
 int IsOutOfScope(const Program& p, int lineNumber) { return IsOutOfScope(p.system, lineNumber); }
 
 void ResetSystem(Program& p) {
+    // Nothing that was under way on the old system goes on in the new one:
+    // the substitution editor, a selection, a wanted line position.
+    if (p.menu.keyMode == 1) EndSubstitution(p);
+    p.substitution = SubstitutionState{};
+    p.view.blockMode = 0;
+    p.system.pendingLine = 0;
     ViewState& v = p.view;
     v.cursorCol = 6;
     v.cursorRow = 2;

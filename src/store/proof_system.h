@@ -97,6 +97,18 @@ bool IsHypothesisLine(const ProofLine& line);
 bool IsDischargeLine(const ProofLine& line);
 bool ScopeIsMarker(const ProofLine& line);
 
+// The hypothesis of the proof that encloses the nested discharge at
+// `lineNumber`: the proof that was open around the one it closes, read off
+// the lines before it. 0 when there is none.
+int EnclosingHypothesis(const ProofSystem& sys, int lineNumber);
+
+// The hypothesis line `lineNumber` rests on: the line itself for a
+// hypothesis, the proof around the one it closes for a nested discharge,
+// the hypothesis its scope names for a line inside a proof; 0 for a line
+// that rests on none (an axiom, a line outside every proof, the discharge
+// of an outermost proof), and for a number that is no line.
+int HypothesisUnder(const ProofSystem& sys, int lineNumber);
+
 // Bytes still free in the text store.
 long FreeTextMemory(const Program& p);
 

@@ -79,6 +79,17 @@ void ShowMessage(Program& p, std::string_view text, int kind) {
     DrawBars(p, p.menu.menuLevel, 0);
 }
 
+void ShowMessageLines(Program& p, std::string_view first, std::string_view second) {
+    ClearRows(p, 15, 16);
+    p.screen().PrintGlyphs(first);
+    p.screen().Locate(16, 1);
+    p.screen().PrintGlyphs(second);
+    DrawBars(p, 1, 3);
+    WaitKey(p, 0, 0, 1);
+    ClearRows(p, 15, 16);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
 void ShowPath(Program& p, std::string_view path) {
     ClearRows(p, 15, 17);
     p.screen().Print("Current path: " + std::string(path));

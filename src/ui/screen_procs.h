@@ -28,6 +28,8 @@ void DrawBox(Program& p, int col, int row, int width, int height, int fg, int bg
 void FrameTitle(Program& p, std::string_view text, int row, int col, int width);
 // kind 0 plain, 1 with the "Cannot find: " prefix. Waits for any key.
 void ShowMessage(Program& p, std::string_view text, int kind = 0);
+// A message of two rows, 15 and 16, acknowledged with any key as ShowMessage's.
+void ShowMessageLines(Program& p, std::string_view first, std::string_view second);
 void ShowPath(Program& p, std::string_view path);
 void PleaseWait(Program& p);
 void DefinitionRefused(Program& p, std::string_view word);

@@ -233,7 +233,20 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"a derived rule's instance of a template proved inside a proof",
                "\"p\",1,0,-1,\" Axiom\"\n\"q\",2,0,-1,\" Axiom\"\n\"(α>(ß>(α+ß)))\",3,0,1,\" HP\"\n"
                "\"(q>(p>(q+p)))\",3,0,3,\" α/q; ß/p\"\n",
-               4, "R2", "the Greek variable α is replaced by q, which begins like a sentence letter"}));
+               4, "R2", "Rule 2 on line 3, which is a hypothesis"},
+        // Substitution is sound only on a line that rests on no hypothesis:
+        // from the hypothesis p, Rule 2 would give any formula.
+        Faulty{"Rule 2 on a hypothesis", "\"p\",1,0,1,\" HP\"\n\"q\",1,0,1,\" p/q\"\n", 2, "R2",
+               "Rule 2 on line 1, which is a hypothesis"},
+        Faulty{"Rule 2 on a line inside a proof",
+               kImplicationAxiom + "\"p\",2,0,1,\" HP\"\n\"q\",1,2,2,\" R1\"\n\"r\",3,0,2,\" q/r\"\n", 4, "R2",
+               "Rule 2 on line 3, which rests on the hypothesis of line 2"},
+        Faulty{"Rule 2 on the discharge of a nested proof",
+               "\"p\",1,0,1,\" HP\"\n\"q\",2,0,1,\" HP\"\n\"(q>q)\",2,2,2,\" RCP\"\n\"(r>r)\",3,0,1,\" q/r\"\n", 4,
+               "R2", "Rule 2 on line 3, which rests on the hypothesis of line 1"},
+        Faulty{"a replacement with letters behind its formula",
+               "\"(p>p)\",1,0,-1,\" Axiom\"\n\"((q>q)r>(q>q)r)\",1,0,0,\" p/(q>q)r\"\n", 2, "R2",
+               "the replacement (q→q)r for p is not a formula: it is not one whole formula: r stands behind (q→q)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, FaultySystem,
@@ -254,7 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"a definition applied to a line of a closed proof", kClosedProof + "\"~p\",3,0,0,\" D1\"\n", 5, "D1",
                "line 3 is inside a closed conditional proof"},
         Faulty{"a second premise", kImplicationAxiom + "\"(~pvq)\",1,1,0,\" D1\"\n", 2, "D1",
-               "line 2 names line 1 as a second premise, but D1 takes one"}));
+               "line 2 names line 1 as a second premise, but D1 takes one"},
+        // The sign goes in front of a quantified operand, not behind its
+        // quantifier: ((x)~φxv(x)φx) is no consequence of ((x)φx→(x)φx).
+        Faulty{"Definition 1 behind the quantifier of its operand",
+               "\"((x)φx>(x)φx)\",1,0,-1,\" Axiom\"\n\"((x)~φxv(x)φx)\",1,0,0,\" D1\"\n", 2, "D1",
+               "line 2 is not line 1 with one part rewritten by Definition 1"},
+        Faulty{"Definition 2 behind the quantifiers of its operands",
+               "\"((x)φx+(y)σy)\",1,0,-1,\" Axiom\"\n\"~((x)~φxv(y)~σy)\",1,0,0,\" D2\"\n", 2, "D2",
+               "line 2 is not line 1 with one part rewritten by Definition 2"}));
 
 const std::string kEquivalence =
     "\"(p=(qvr))\",1,0,-1,\" Axiom\"\n"
@@ -271,7 +292,17 @@ INSTANTIATE_TEST_SUITE_P(
                "\"~(p=(qvr))\",1,0,-1,\" Axiom\"\n\"(s>p)\",2,0,-1,\" Axiom\"\n\"(s>(qvr))\",1,2,0,\" RR\"\n", 3, "RR",
                "line 1 is not an equivalence without a prefix"},
         Faulty{"a later marked line", kEquivalence + "\"(s>(qvr))\",1,4,0,\" RR\"\n\"p\",4,0,1,\" HP\"\n", 3, "RR",
-               "line 3 refers to line 4, which is not above it"}));
+               "line 3 refers to line 4, which is not above it"},
+        // φx taken from φxy is part of an atom: ((p→p)→φx)y is no formula
+        // of the line.
+        Faulty{"a block that is part of an atom",
+               "\"(φx=((p>p)>φx))\",1,0,-1,\" Axiom\"\n\"φxy\",2,0,1,\" HP\"\n\"((p>p)>φx)y\",1,2,2,\" RR\"\n", 3, "RR",
+               "line 3 is not line 2 with one occurrence of a side of line 1 replaced by the other"},
+        // Inside (x), the equivalence must hold for every x: not when it
+        // rests on a hypothesis in which x is free.
+        Faulty{"a replacement inside a quantifier by a hypothesis with the variable free",
+               "\"(x)φx\",1,0,1,\" HP\"\n\"(φx=σx)\",2,0,1,\" HP\"\n\"(x)σx\",2,1,2,\" RR\"\n", 3, "RR",
+               "the block lies inside a quantifier over x, and line 2 rests on a hypothesis in which x is free"}));
 
 INSTANTIATE_TEST_SUITE_P(
     RuleThree, FaultySystem,
@@ -310,7 +341,35 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"a hypothesis that names another line", "\"p\",1,0,-1,\" Axiom\"\n\"q\",1,0,1,\" HP\"\n", 2, "HP",
                "the hypothesis on line 2 names line 1 instead of itself"},
         Faulty{"a hypothesis that is no formula", "\"(pq)\",1,0,1,\" HP\"\n", 1, "HP",
-               "line 1 is not a formula: it is improperly bracketed or misses a logical operator"}));
+               "line 1 is not a formula: it is improperly bracketed or misses a logical operator"},
+        Faulty{"a hypothesis with letters behind its formula", "\"(p>q)r\",1,0,1,\" HP\"\n", 1, "HP",
+               "line 1 is not a formula: it is not one whole formula: r stands behind (p→q)"}));
+
+// Load makes an axiom of every line whose justification begins with " A",
+// and opens a proof only for a hypothesis that names itself.
+TEST(CheckLines, KindsAndCountsAsLoadReadsThem) {
+    const SystemCheck check = CheckLines(FromRecords("\"p\",1,0,-1,\" A\"\n"
+                                                     "\"q\",2,0,-1,\" Axiom\"\n"
+                                                     "\"r\",1,0,1,\" HP\"\n"));
+    EXPECT_EQ(check.axioms, 2);
+    EXPECT_EQ(check.hypotheses, 0);
+    ASSERT_EQ(check.faults.size(), 1u);
+    EXPECT_EQ(check.faults[0].line, 3);
+}
+
+// What the mended rules write passes: the sign in front of a quantified
+// operand, a replacement inside a quantifier by an equivalence that rests
+// on no hypothesis, Rule 2 on an axiom inside a proof.
+TEST(CheckLines, TheSoundFormsPass) {
+    const SystemCheck check = CheckLines(FromRecords("\"(φx=σx)\",1,0,-1,\" Axiom\"\n"
+                                                     "\"((x)φx>p)\",2,0,-1,\" Axiom\"\n"
+                                                     "\"(~(x)φxvp)\",2,0,0,\" D1\"\n"
+                                                     "\"(x)φx\",4,0,1,\" HP\"\n"
+                                                     "\"(x)σx\",1,4,4,\" RR\"\n"
+                                                     "\"((x)σx>q)\",2,0,4,\" φx/σx; p/q\"\n"
+                                                     "\"((x)φx>(x)σx)\",4,5,-2,\" RCP\"\n"));
+    EXPECT_TRUE(check.faults.empty()) << check.faults.front();
+}
 
 TEST(CheckLines, AnEleventhOpenProofIsRefused) {
     std::string records;
@@ -497,9 +556,9 @@ std::vector<ProofLine> LargeSystem(int count) {
         const int h = static_cast<int>(s.size()) + 1;
         s.push_back(HypothesisLine("q", h));
         s.push_back({Cp("(q→p)"), " R1", 1, 2, h});
-        s.push_back({Cp("(r→p)"), " q/r", h + 1, 0, h});
-        s.push_back({"(~rvp)", " D1", h + 2, 0, h});
-        s.push_back(DischargeLine("q", h, "(~rvp)", h + 3, 1));
+        s.push_back({Cp("(p→(r→p))"), " q/r", 1, 0, h});
+        s.push_back({Cp("(~pv(r→p))"), " D1", h + 2, 0, h});
+        s.push_back(DischargeLine("q", h, Cp("(~pv(r→p))"), h + 3, 1));
     }
     while (static_cast<int>(s.size()) < count) s.push_back({Cp("(q→p)"), " R1", 1, 2, 0});
     return s;

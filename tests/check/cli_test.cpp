@@ -248,7 +248,7 @@ TEST(CorvaneCheck, AFileThatCannotBeReadIsReportedWithItsRecordAndTheOthersAreCh
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "missing.sys: File not found.\n"
                        "record.sys:2: " + refusal.reason + "\n" +
-                       "nesting.sys:3: Line 3 closes the outermost conditional proof while another is open.\n" +
+                       "nesting.sys:3: Line 3 closes a conditional proof while none is open.\n" +
                        kSummary);
 }
 

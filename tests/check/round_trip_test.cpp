@@ -530,49 +530,67 @@ TEST(RoundTrip, WhatDeleteAndOccamizeLeaveIsAccepted) {
 // ---------------------------------------------------------------------------
 // Lines changed after they were written
 
-// Change all renames a letter in one line and in no other: the line itself
-// stays what its rule makes of its premises (its substitution list is
-// renamed with it), and exactly the lines that rest on it and no longer
-// follow from it are reported, each as what it claims to be.
-TEST(RoundTrip, ChangeAllOnALineOthersRestOn) {
+// Change all renames a letter in one line in place, so it is taken only
+// where that line and every line resting on it still follow, as the
+// checker judges them: otherwise it is refused, naming the first line that
+// would break, and nothing changes.
+TEST(RoundTrip, ChangeAllOnlyWhereEveryLineStillFollows) {
     struct Case {
         const char* name;
         int line, pos;
         const char* letter;
+        int broken;  // the line named; 0: the change is made
         const char* changed;  // the line's formula afterwards
-        std::vector<Fault> faults;
     };
     const std::vector<Case> cases = {
-        // The antecedent of 7 and of 14 (the second detachment of DR 2).
-        {"TheAxiomP", 4, 1, "u", "u", {{7, "R1"}, {14, "R1"}}},
-        // 7 detaches q no more; 8 is no instance of the list it names; 11
-        // finds its antecedent no more; 15 is no definition of it. 9 and 10
-        // do not rest on line 3.
-        {"TheImplication", 3, 4, "u", "(p→u)", {{7, "R1"}, {8, "R2"}, {11, "R1"}, {15, "D1"}}},
+        // The antecedent of 7 (and of 14, the second detachment of DR 2).
+        {"TheAxiomP", 4, 1, "u", 7, "p"},
+        // 7 detaches q no more, and 8, 11 and 15 would fail too.
+        {"TheImplication", 3, 4, "u", 7, "(p→q)"},
         // The list is renamed with the formula: line 8 stays an instance of
-        // line 3, and only the detachment from it fails.
-        {"ASubstitutionLine", 8, 4, "u", "(q→u)", {{10, "R1"}}},
+        // line 3, but the detachment from it fails.
+        {"ASubstitutionLine", 8, 4, "u", 10, "(q→r)"},
         // Renamed in the list as well, q on the left of "q/r" no longer
-        // names the variable of line 3: line 8 itself fails, and 10 with it.
-        {"ASubstitutionLineOnALetterItsListSubstitutes", 8, 2, "u", "(u→r)", {{8, "R2"}, {10, "R1"}}},
-        // The line renamed is the only one that fails: nothing rests on it.
-        {"AGeneralisation", 21, 2, "y", "(y)(Ey)φy", {{21, "R3"}}},
-        // The definition and the generalisation of the existential axiom.
-        {"AnIndividualVariable", 6, 3, "y", "(Ey)φy", {{18, "D4"}, {21, "R3"}}},
-        // The inner hypothesis: the two detachments from it and the
-        // discharge that names it; the outer discharge still follows from
-        // the inner one as it stands.
-        {"TheInnerHypothesis", 23, 1, "u", "u", {{24, "R1"}, {27, "R1"}, {28, "RCP"}}},
+        // names the variable of line 3: line 8 itself fails.
+        {"ASubstitutionLineOnALetterItsListSubstitutes", 8, 2, "u", 8, "(q→r)"},
+        {"AGeneralisation", 21, 2, "y", 21, "(x)(Ex)φx"},
+        {"AnIndividualVariable", 6, 3, "y", 18, "(Ex)φx"},
+        // The detachments from the inner hypothesis.
+        {"TheInnerHypothesis", 23, 1, "u", 24, "s"},
+        // The outer hypothesis: the detachment of line 24 from it.
+        {"TheOuterHypothesis", 22, 2, "u", 24, "(s→t)"},
     };
     for (const Case& c : cases) {
         EveryRuleSession e;
-        Keyboard{e.s.console}.ChangeAll(c.line, c.pos, c.letter);
+        const std::vector<ProofLine> before = LinesOf(e.s.program.system);
+        Keyboard{e.s.console}.Go(c.line, c.pos).Keys({c.letter}).Snap("shown").Keys({"y"});
         e.s.Continue();
+        const Screen& shown = e.s.console.snaps.at("shown");
         ASSERT_EQ(Cp437ToUtf8(e.s.program.system.line(c.line).formula), c.changed) << c.name;
-        ASSERT_EQ(e.s.program.system.lineCount, 29) << c.name;
+        if (c.broken != 0) {
+            EXPECT_EQ(shown.RowText(15).rfind("Cannot change all ", 0), 0u) << c.name;
+            const std::string named = "Line " + std::to_string(c.broken) + " would no longer follow. ";
+            EXPECT_EQ(shown.RowText(16).substr(0, named.size()), named) << c.name;
+            EXPECT_EQ(LinesOf(e.s.program.system), before) << c.name;
+        }
         const Verdict v = CheckFile(SaveThroughTheCommand(e.s, "CHANGED"));
-        EXPECT_EQ(v.faults, c.faults) << c.name << v.reasons;
+        EXPECT_EQ(v.faults, std::vector<Fault>{}) << c.name << v.reasons;
     }
+}
+
+// Where the renamed line and what rests on it still follow, the change is
+// made: a letter that only a replacement brought in.
+TEST(RoundTrip, ChangeAllOfALetterAReplacementBroughtIn) {
+    Session s;
+    Keyboard k{s.console};
+    k.NewSystem({{"(p→q)", false}});
+    k.Go(1).Keys({F(5)}).Formula("r").Keys({kEnter, kEnter, kEnter});  // 2 (r→q) p/r
+    k.Go(2, 2).Keys({"s", "y"});
+    s.Start();
+    ASSERT_EQ(s.program.system.lineCount, 2);
+    EXPECT_EQ(LinesOf(s.program.system)[1], L("(s→q)", " p/s", 1, 0, 0));
+    const Verdict v = CheckFile(SaveThroughTheCommand(s, "RENAMED"));
+    EXPECT_EQ(v.faults, std::vector<Fault>{}) << v.reasons;
 }
 
 // One record of the saved file edited by hand: rejected at the line edited,

@@ -182,14 +182,14 @@ TEST(ConditionalProof, SlotsOfWholeTextGiveTheTextBack) {
 // ---------------------------------------------------------------------------
 // CPon and CPoff at the keyboard
 
-// An empty system: CPon with p gives line 1 p HP; the lines derived next
-// get the hypothesis line as their scope; CPoff discharges the last line.
+// An empty system: CPon with p gives line 1 p HP. Nothing but p itself
+// follows from p alone: Rule 2 on the hypothesis is refused (substituting
+// into p would give any formula), and CPoff discharges the last line.
 TEST(CPon, EmptySystemExample) {
     Session s;
     Typist t = NewSystemAtOtherBar(s);
     t.Keys({F(6)}).Snap("entry").Formula("p").Keys({kEnter}).Snap("warning").Keys({"y", kEsc});
-    // Rule 2 on line 1: p/(p→q); then Rule 1 on line 2 with line 1.
-    t.Keys({F(5)}).Formula("(p→q)").Keys({kEnter, kEnter, kDown}).RuleOne();
+    t.Keys({F(5)}).Snap("refused").Keys({kEnter});
     s.Start();
     const Screen& entry = s.console.snaps.at("entry");
     EXPECT_EQ(RowUtf8(entry, 15), "  1 " + Marks(76));
@@ -198,34 +198,34 @@ TEST(CPon, EmptySystemExample) {
     const Screen& warning = s.console.snaps.at("warning");
     EXPECT_EQ(warning.RowText(15).substr(0, 6), "  1 p ");
     EXPECT_EQ(warning.RowText(16).substr(0, kWarning.size()), kWarning);
+    const Screen& refused = s.console.snaps.at("refused");
+    EXPECT_EQ(refused.RowText(15).substr(0, 23), "Cannot perform Rule 2. ");
+    EXPECT_EQ(refused.RowText(16).substr(0, 24), "Line 1 is a hypothesis. ");
+    EXPECT_EQ(s.program.menu.keyMode, 0);
 
     const ProofSystem& sys = s.program.system;
-    ASSERT_EQ(sys.lineCount, 3);
+    ASSERT_EQ(sys.lineCount, 1);
     EXPECT_EQ(sys.line(1), (ProofLine{"p", " HP", 1, 0, kScopeHypothesis}));
-    EXPECT_EQ(sys.line(2), (ProofLine{"(p" + kImp + "q)", " p/(p" + kImp + "q)", 1, 0, 1}));
-    EXPECT_EQ(sys.line(3), (ProofLine{"q", " R1", 2, 1, 1}));
     ExpectStack(sys, {1});
 
     Typist{s.console}.Keys({F(8)}).CPoff();
     s.Continue();
-    ASSERT_EQ(sys.lineCount, 4);
-    EXPECT_EQ(sys.line(4), (ProofLine{"(p" + kImp + "q)", " RCP", 1, 3, kScopeOuterDischarge}));
+    ASSERT_EQ(sys.lineCount, 2);
+    EXPECT_EQ(sys.line(2), (ProofLine{"(p" + kImp + "p)", " RCP", 1, 1, kScopeOuterDischarge}));
     ExpectStack(sys, {});
     EXPECT_EQ(s.program.view.blockLine, 0);
     EXPECT_EQ(CellsUtf8(s.screen(), 2, 60, 7), "║ 1 HP ");
-    EXPECT_EQ(CellsUtf8(s.screen(), 5, 2, 9), "  4 (p→q)");
-    EXPECT_EQ(CellsUtf8(s.screen(), 5, 60, 11), "║ 1, 3 RCP ");
+    EXPECT_EQ(CellsUtf8(s.screen(), 3, 2, 9), "  2 (p→p)");
+    EXPECT_EQ(CellsUtf8(s.screen(), 3, 60, 11), "║ 1, 1 RCP ");
     EXPECT_EQ(s.Row(24).substr(0, 13), "Def 4  Rule 3");
 
     // The lines of the closed proof serve no rule any more: Rule 1 on
-    // line 4 finds its antecedent only inside it, and line 2 itself is
-    // refused.
+    // line 2 finds its antecedent only inside it.
     // (Ctrl+End goes to the empty line after the last one.)
-    Typist{s.console}.Keys({kEsc, kCtrlEnd, kUp, F(4)}).Snap("line 4").Keys({kEnter, kUp, kUp, F(4)}).Snap("line 2");
+    Typist{s.console}.Keys({kEsc, kCtrlEnd, kUp, F(4)}).Snap("line 2").Keys({kEnter});
     s.Continue();
-    EXPECT_EQ(s.console.snaps.at("line 4").RowText(15).substr(0, 16), "Cannot find: p  ");
-    EXPECT_EQ(s.console.snaps.at("line 2").RowText(15).substr(0, 23), "Cannot perform Rule 1. ");
-    EXPECT_EQ(sys.lineCount, 4);
+    EXPECT_EQ(s.console.snaps.at("line 2").RowText(15).substr(0, 16), "Cannot find: p  ");
+    EXPECT_EQ(sys.lineCount, 2);
 }
 
 // A proof opened at line 6 inside one opened at line 3: the inner
@@ -400,7 +400,7 @@ TEST(CPon, ASyntaxErrorOrAnEmptyEntryChangesNothing) {
 
 // The hypothesis line holds the hypothesis as it was typed.
 TEST(CPon, TheHypothesisLineIsTheTypedText) {
-    for (const char* formula : {"p", "~~p", "(x)(φx→φx)", "(r→p)xz", "((p→q)+~(qvr))"}) {
+    for (const char* formula : {"p", "~~p", "(x)(φx→φx)", "((p→q)+~(qvr))"}) {
         Bench b;
         Typist{b.console}.Formula(formula).Keys({kEnter, "y"});
         HypothesisCommand(b.program);
@@ -440,32 +440,31 @@ struct Open {
 };
 
 // A discharge line that CreateLine refuses: its message, no line, and the
-// proof closed all the same.
-TEST(CPoff, ARefusedDischargeStillClosesTheProof) {
+// proof stays open, so that the next CPoff tries it again instead of
+// taking a line of it for the conclusion of the proof around it.
+TEST(CPoff, ARefusedDischargeLeavesTheProofOpen) {
     Open o;
-    // (~s→~...~q) is one character too long, (s→~...~q) just fits.
+    // (~s→~...~q) is one character too long.
     const std::string longest = std::string(kMaxFormulaLength - 5, '~') + "q";
     o.Hypothesis("s");
     o.Hypothesis("~s");
     o.Line({longest, " R1", 1, 2, 2});
     const ProofSystem before = o.p.system;
-    o.b.console.Snap("inner");
-    o.b.console.Key(kEnter);
-    DischargeCommand(o.p);
-    EXPECT_EQ(o.b.console.snaps.at("inner").RowText(15).substr(0, kTooLarge.size() + 1), kTooLarge + " ");
-    ASSERT_EQ(o.p.system.lineCount, 3);
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(o.p.system.line(n), before.line(n)) << n;
-    EXPECT_EQ(o.p.system.line(4), ProofLine{});
-    ExpectStack(o.p.system, {1});
-    EXPECT_EQ(o.p.system.pendingLine, 0);
-    EXPECT_EQ(o.p.view.blockLine, 0);
-
-    // The outer one fits.
-    DischargeCommand(o.p);
-    ASSERT_EQ(o.p.system.lineCount, 4);
-    EXPECT_EQ(o.p.system.line(4), (ProofLine{"(s" + kImp + longest + ")", " RCP", 1, 3, kScopeOuterDischarge}));
-    EXPECT_EQ(o.p.system.line(4).formula.size(), static_cast<std::size_t>(kMaxFormulaLength));
-    ExpectStack(o.p.system, {});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        o.b.console.Snap("inner");
+        o.b.console.Key(kEnter);
+        o.b.console.Snap("open");
+        o.b.console.Key(kEnter);
+        DischargeCommand(o.p);
+        EXPECT_EQ(o.b.console.snaps.at("inner").RowText(15).substr(0, kTooLarge.size() + 1), kTooLarge + " ");
+        EXPECT_EQ(o.b.console.snaps.at("open").RowText(15).substr(0, 42), "The conditional proof of line 2 stays open")
+            << attempt;
+        EXPECT_EQ(o.p.system, before) << attempt;
+        ExpectStack(o.p.system, {1, 2});
+        EXPECT_EQ(o.p.system.currentScope, 2);
+        EXPECT_EQ(o.p.system.pendingLine, 0);
+        EXPECT_EQ(o.p.view.blockLine, 0);
+    }
 }
 
 // With no room left for the hypothesis line no proof is opened: the next
@@ -489,28 +488,33 @@ TEST(CPon, ARefusedHypothesisOpensNothing) {
         EXPECT_EQ(after, before) << nested;
         EXPECT_EQ(o.p.view.blockLine, 1) << nested;
 
-        o.b.console.Key(kEnter);  // the same refusal, for the discharge, when nested
+        // The same refusal for the discharge, when nested, and the proof stays open.
+        o.b.console.Keys({kEnter, kEnter});
         DischargeCommand(o.p);
         EXPECT_EQ(o.p.system.lineCount, before.lineCount) << nested;
-        ExpectStack(o.p.system, {});
+        if (nested) {
+            ExpectStack(o.p.system, {2});
+        } else {
+            ExpectStack(o.p.system, {});
+        }
     }
 }
 
 // A hypothesis and a conclusion that came from a file unchecked may not
-// make a formula: the syntax message, no line, and the proof closed.
+// make a formula: the syntax message, no line, and the proof stays open.
 TEST(CPoff, ADischargeThatIsNoFormulaGivesNoLine) {
     Open o;
     o.Hypothesis("p");
     o.Line({"(p", " R1", 1, 0, 1});
     o.b.console.Snap("message");
-    o.b.console.Key(kEnter);
+    o.b.console.Keys({kEnter, kEnter});
     DischargeCommand(o.p);
     const Screen& message = o.b.console.snaps.at("message");
     EXPECT_EQ(CellsUtf8(message, 15, 1, 7), "(p→(p) ");
     EXPECT_EQ(message.RowText(16).substr(0, 57), "Line is improperly bracketed or missing logical operator.");
     EXPECT_EQ(o.p.system.lineCount, 2);
     EXPECT_EQ(o.p.system.line(3), ProofLine{});
-    ExpectStack(o.p.system, {});
+    ExpectStack(o.p.system, {1});
 }
 
 // ---------------------------------------------------------------------------

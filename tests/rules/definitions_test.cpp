@@ -55,10 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{1, "(", "(p→q)", "→r)", "((~pvq)→r)"},
         Case{1, "", "(~~pvq)", "", "(~p→q)"},
         Case{1, "", "(pvq)", "", ""},
-        Case{1, "", "((x)φx→p)", "", "((x)~φxvp)"},  // the sign after the operand's quantifier
+        // The sign goes in front of the whole operand, its quantifier
+        // included: ~(x)φx, not (x)~φx, which says something else.
+        Case{1, "", "((x)φx→p)", "", "(~(x)φxvp)"},
+        Case{1, "", "((x)φx→(x)φx)", "", "(~(x)φxv(x)φx)"},
+        Case{1, "", "((x)~φxvp)", "", ""},  // its "~" stands behind the quantifier
         Case{1, "", "(~p→q)", "", "(~~pvq)"},
         Case{1, "", "~(x)(Fx→Gx)", "", "~(x)(~FxvGx)"},
-        Case{1, "", "(~(x)Fxvq)", "", ""},  // its "~" stands before a quantifier, not the body
+        Case{1, "", "(~(x)Fxvq)", "", "((x)Fx→q)"},
+        Case{1, "", "(~~(x)Fxvq)", "", "(~(x)Fx→q)"},
         Case{1, "", "(p+q)", "", ""},
         Case{1, "", "p", "", ""},
         // Def 2.
@@ -68,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{2, "", "~(pv~q)", "", ""},
         Case{2, "", "~(~pvq)", "", ""},
         Case{2, "", "~(p+q)", "", "~~(~pv~q)"},
-        Case{2, "(s→", "((x)Fx+~q)", ")", "(s→~((x)~Fxv~~q))"},
+        Case{2, "(s→", "((x)Fx+~q)", ")", "(s→~(~(x)Fxv~~q))"},
+        Case{2, "", "~(~(x)Fxv~q)", "", "((x)Fx+q)"},
+        Case{2, "", "~((x)~Fxv~q)", "", ""},
         Case{2, "", "~~(~~pv~q)", "", "~(~p+q)"},
         // Def 3.
         Case{3, "", "(p=q)", "", "((p→q)+(q→p))"},
@@ -101,7 +108,8 @@ TEST(Definitions, EachDirectionUndoesTheOther) {
     const struct {
         int number;
         std::string formula;
-    } cases[] = {{1, "((p→q)→~r)"}, {1, "(x)(~Fx→(Ey)Gy)"}, {1, "(~~p→q)"}, {2, "((pvq)+~(r→s))"},
+    } cases[] = {{1, "((p→q)→~r)"}, {1, "(x)(~Fx→(Ey)Gy)"}, {1, "(~~p→q)"}, {1, "((x)Fx→~(Ey)Gy)"},
+                 {2, "((pvq)+~(r→s))"}, {2, "((x)Fx+(Ey)~Gy)"},
                  {2, "~(x)(Fx+Gx)"}, {3, "((p+q)=(rvs))"}, {3, "~~(x)(Fx=~Gx)"}};
     for (const auto& c : cases) {
         const DefinitionResult there = ApplyDefinition(c.number, "", Cp(c.formula), "", t);
@@ -126,13 +134,16 @@ TEST(Definitions, ABlockThatIsNoFormulaIsToldApart) {
     EXPECT_EQ(ApplyDefinition(4, "", Cp("(p→q"), "", t).outcome, DefinitionOutcome::kFitsNeither);
 }
 
-TEST(Definitions, WhatFollowsTheWholeFormulaIsKept) {
+TEST(Definitions, TheBlockMustBeOneWholeFormulaOfItsLine) {
     // The check lets letters and negation signs stand behind a whole
-    // formula; they stay where they were in the new line.
+    // formula, and a block may end where an atom goes on: such a block is
+    // no formula of its line and is rewritten by no definition.
     const SlotTemplate t = Template();
-    EXPECT_EQ(ApplyDefinition(1, "", Cp("(p→q)r"), "", t).formula, Cp("(~pvq)r"));
-    EXPECT_EQ(ApplyDefinition(2, "", Cp("(p+q)~"), "", t).formula, Cp("~(~pv~q)~"));
-    EXPECT_EQ(ApplyDefinition(3, "", Cp("((p→q)+(q→p))Fx"), "", t).formula, Cp("(p=q)Fx"));
+    EXPECT_EQ(ApplyDefinition(1, "", Cp("(p→q)r"), "", t).outcome, DefinitionOutcome::kFitsNeither);
+    EXPECT_EQ(ApplyDefinition(2, "", Cp("(p+q)~"), "", t).outcome, DefinitionOutcome::kFitsNeither);
+    EXPECT_EQ(ApplyDefinition(3, "", Cp("((p→q)+(q→p))Fx"), "", t).outcome, DefinitionOutcome::kFitsNeither);
+    EXPECT_EQ(ApplyDefinition(1, "(", Cp("(p→q)"), "x→r)", t).outcome, DefinitionOutcome::kFitsNeither);
+    EXPECT_EQ(ApplyDefinition(1, "(", Cp("(p→q)"), "→r)", t).outcome, DefinitionOutcome::kRewritten);
 }
 
 TEST(Definitions, TheWordNamesTheDefinition) {
