@@ -252,6 +252,26 @@ TEST(CorvaneCheck, AFileThatCannotBeReadIsReportedWithItsRecordAndTheOthersAreCh
                        kSummary);
 }
 
+// Load keeps the system's name in the same store as the line texts: a file
+// whose texts fill the store all but the name's bytes is refused under a
+// longer name, as Load refuses it, and read under a shorter one.
+TEST(CorvaneCheck, TheTextStoreHoldsTheNameBesideTheTexts) {
+    TempDir dir;
+    const std::string longer = "longer.sys";
+    const std::string shorter = "s.sys";
+    // One axiom "p" whose justification fills the store but for the name
+    // "longer.sys" less one byte.
+    const std::size_t justification = kTextStoreBytes - longer.size() + 1 - 1;
+    const std::string record = "\"p\",1,0,-1,\" A" + std::string(justification - 2, 'x') + "\"\r\n";
+    WriteFile(longer, record);
+    WriteFile(shorter, record);
+    const CheckRun refused = Check({longer});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, longer + ": The texts of the file do not fit into the text store.\n");
+    const CheckRun read = Check({shorter});
+    EXPECT_EQ(read.status, 0) << read.out;
+}
+
 TEST(CorvaneCheck, QuietKeepsOnlyTheFaults) {
     TempDir dir;
     WriteFile("s.sys", Syllogism());
