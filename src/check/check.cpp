@@ -485,6 +485,9 @@ private:
         }
         const SubstitutionOutcome out = SubstituteVariables(source, inventory, *replacements);
         if (out.kind != SubstitutionOutcome::Kind::kMade) return "the substitution list replaces nothing";
+        if (const std::string why = SubstitutionUnsound(source, inventory, *replacements); !why.empty()) {
+            return "the substitution is not sound: " + why;
+        }
         if (out.justification != line.justification) {
             return "the substitution list does not follow the order of the variables of " + Line(line.ref1) + " (" +
                    VariableNames(inventory) + "): the editor writes " + ListText(out.justification);

@@ -54,6 +54,10 @@ std::size_t FirstFormulaEnd(std::string_view text);
 // Whether the text is one formula from its first character to its last:
 // nothing stands behind it, no letter, no negation sign.
 bool IsWholeFormula(std::string_view text);
+// The individual variables that occur free in a formula, each once, in
+// order of first appearance: argument letters outside every quantifier,
+// (v) or (Ev), over them.
+std::string FreeVariables(std::string_view formula);
 // The variables of the quantifiers, (v) and (Ev), in whose scope position
 // `pos` (0-based) of a formula lies, outermost first, each once.
 std::string VariablesBoundAt(std::string_view formula, std::size_t pos);

@@ -52,6 +52,16 @@ bool RefusesReplacement(std::string_view variable, std::string_view replacement)
 // in line 1."; empty when line `source` may be substituted into.
 std::string SubstitutionBarred(const ProofSystem& system, int source);
 
+// Rule 2 replaces atom texts; with predicate letters and quantifiers that
+// is sound only when (1) the atoms of one predicate letter (the same letter
+// with as many argument letters: φx and φy) are replaced alike, all by one
+// formula of their arguments or none of them, and (2) no replacement puts a
+// variable of its own, not an argument of the atom it replaces, where a
+// quantifier of the line binds it. Why a substitution is not, in the
+// user's words; empty when it is sound.
+std::string SubstitutionUnsound(std::string_view formula, const AtomInventory& inventory,
+                                const ReplacementList& replacements);
+
 // The screen column of the prompt of a variable whose first occurrence is
 // at `position` of a source formula shown from column `formulaCol`.
 int PromptColumn(int position, int formulaCol = 6);

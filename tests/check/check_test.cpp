@@ -246,7 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
                "R2", "Rule 2 on line 3, which rests on the hypothesis of line 1"},
         Faulty{"a replacement with letters behind its formula",
                "\"(p>p)\",1,0,-1,\" Axiom\"\n\"((q>q)r>(q>q)r)\",1,0,0,\" p/(q>q)r\"\n", 2, "R2",
-               "the replacement (q→q)r for p is not a formula: it is not one whole formula: r stands behind (q→q)"}));
+               "the replacement (q→q)r for p is not a formula: it is not one whole formula: r stands behind (q→q)"},
+        Faulty{"one atom of a predicate replaced, another not",
+               "\"((x)φx>φy)\",1,0,-1,\" Axiom\"\n\"((x)Gx>φy)\",1,0,0,\" φx/Gx\"\n", 2, "R2",
+               "the substitution is not sound: φx and φy are atoms of one predicate: φy must be replaced too."},
+        Faulty{"a replacement caught by a quantifier of the line",
+               "\"(φx>(y)φx)\",1,0,-1,\" Axiom\"\n\"(Fy>(y)Fy)\",1,0,0,\" φx/Fy\"\n", 2, "R2",
+               "the substitution is not sound: The replacement Fy for φx would have its y bound by a quantifier of the line."}));
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, FaultySystem,

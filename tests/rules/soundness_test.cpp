@@ -9,6 +9,8 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "formula/atoms.h"
+#include "rules/substitution.h"
 #include "support/session.h"
 #include "tools/delete.h"
 #include "ui/menus.h"
@@ -105,6 +107,60 @@ TEST(Soundness, RuleTwoRefusesTheDischargeOfANestedProof) {
     l.Run();
     EXPECT_TRUE(StartsWith(l.Shown("refused", 16), "Line 3 rests on the hypothesis in line 1. "));
     EXPECT_EQ(l.p.system.lineCount, 3);
+}
+
+// Rule 2 replaces atom texts. With predicate letters and quantifiers that
+// gives a consequence only when the atoms of one predicate are replaced
+// alike and no replacement has a variable of its own caught by a
+// quantifier of the line: ((x)φx→φy) is valid, ((x)φx→Gy) is not.
+TEST(Soundness, SubstitutionWithPredicatesAndQuantifiers) {
+    struct Case {
+        const char* formula;
+        std::vector<std::string> replacements;  // by first appearance, capitals included
+        const char* why;                        // empty: sound
+    };
+    const std::vector<Case> cases = {
+        {"((x)φx→φy)", {"(Fx→Gx)", "(Fy→Gy)"}, ""},
+        {"((x)φx→φy)", {"(Fx→Gx)", ""}, "φx and φy are atoms of one predicate: φy must be replaced too."},
+        {"((x)φx→φy)", {"", "Gy"}, "φy and φx are atoms of one predicate: φx must be replaced too."},
+        {"((x)φx→φy)", {"(Fx→Gx)", "(Gy→Fy)"}, "φy must be replaced as φx is: by (Fy→Gy)."},
+        {"((x)φx→φy)", {"(Fx+Gz)", "(Fy+Gz)"}, ""},
+        {"((x)φx→φy)", {"(y)(Fx→Gy)", "(y)(Fy→Gy)"}, "φy must be replaced as φx is: by the same formula of its arguments."},
+        {"((x)Fx→Fy)", {"Gx", ""}, "Fx and Fy are atoms of one predicate: Fy must be replaced too."},
+        {"(φ→φx)", {"(p→p)", ""}, ""},  // φ and φx have different numbers of arguments
+        {"((x)(p→φx)→(p→(x)φx))", {"Fx", ""}, "The replacement Fx for p would have its x bound by a quantifier of the line."},
+        {"(x)φx", {"(Fx+Gy)"}, ""},
+        {"(y)(x)φx", {"(Fx+Gy)"}, "The replacement (Fx+Gy) for φx would have its y bound by a quantifier of the line."},
+        {"(φx→(y)φx)", {"Fy"}, "The replacement Fy for φx would have its y bound by a quantifier of the line."},
+        {"(x)φx", {"(Ex)Fx"}, ""},
+        {"(p→q)", {"Fx", "Gy"}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string formula = Cp(c.formula);
+        const AtomInventory inventory = CollectAtoms(formula, true);
+        ReplacementList list;
+        for (const std::string& r : c.replacements) list.push_back(Cp(r));
+        ASSERT_EQ(inventory.entries.size(), list.size()) << c.formula;
+        EXPECT_EQ(Cp437ToUtf8(SubstitutionUnsound(formula, inventory, list)), c.why) << c.formula;
+    }
+}
+
+// The editor refuses such a substitution once every variable is answered.
+TEST(Soundness, RuleTwoRefusesAnUnsoundInstance) {
+    Loop l({{"((x)φx→φy)", " Axiom", 1, 0, -1}});
+    l.At(1);
+    l.Keys({F(5), "G", "x", kEnter, kEnter}).Snap("refused").Keys({kEnter});
+    l.Run();
+    EXPECT_EQ(l.Shown("refused", 15).substr(0, 23), "Cannot perform Rule 2. ");
+    EXPECT_TRUE(StartsWith(l.Shown("refused", 16), "φx and φy are atoms of one predicate: φy must be replaced too."));
+    EXPECT_EQ(l.p.system.lineCount, 1);
+    EXPECT_EQ(l.p.menu.keyMode, 0);
+
+    l.At(1);
+    l.Keys({F(5), "G", "x", kEnter, "G", "y", kEnter, kEnter});
+    l.Run();
+    ASSERT_EQ(l.p.system.lineCount, 2);
+    EXPECT_EQ(l.Formula(2), "((x)Gx→Gy)");
 }
 
 // Inside (x) the equivalence must hold for every x: (φx=σx) as a
