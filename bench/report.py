@@ -32,6 +32,8 @@ TIMED = [
     ("BM_PairsOf20Atoms", "Tautology check, 20 atoms, 2 values (pairs)", 200.0, "ms"),
     ("BM_FormSearchThrough1000Lines", "Form search through 1000 lines", 10.0, "ms"),
     ("BM_InsertAtTopOfFullSystem", "Insertion at line 1 of 999 lines", 1.0, "ms"),
+    ("BM_DeleteCascadeOf823Lines", "Delete taking 823 of 1000 lines", 1.0, "ms"),
+    ("BM_OccamizeKeeping500Of1000Lines", "Occamize keeping 502 of 1000 lines", 1.0, "ms"),
     ("BM_CheckSystemOf1000Lines", "Check of a 1000-line system (corvane-check)", 50.0, "ms"),
 ]
 

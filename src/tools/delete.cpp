@@ -17,6 +17,8 @@ namespace {
 
 int& StackEntry(ProofSystem& system, int k) { return system.hypothesisStack[static_cast<std::size_t>(k)]; }
 
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
 // The number of lines the system holds, never more than the store has.
 int LineCount(const ProofSystem& system) { return std::clamp(system.lineCount, 0, maxLines); }
 
@@ -25,23 +27,15 @@ bool IsLine(const ProofSystem& system, int i) { return i >= 1 && i <= LineCount(
 // Whether `ref`, held by line `holder`, names a line: an earlier one.
 bool NamesEarlierLine(int ref, int holder) { return ref >= 1 && ref < holder; }
 
-void Mark(ProofLine& line) { line.scope = deletionMark; }
-
-// Marks every hypothesis and discharge line inside the proof that line h
-// opens, and the discharge line that closes it.
-void MarkProofInside(ProofSystem& system, int h) {
-    int depth = 1;
-    for (int j = h + 1; j <= LineCount(system); ++j) {
-        ProofLine& line = system.line(j);
-        if (OpensProof(system, j)) {
-            ++depth;
-            Mark(line);
-        } else if (IsDischargeLine(line)) {
-            depth = line.scope == kScopeOuterDischarge ? 0 : depth - 1;
-            Mark(line);
-            if (depth <= 0) return;
-        }
-    }
+// Calls `visit` with every earlier line that line i rests on: the lines
+// its references name and, for a line that is no hypothesis or discharge
+// line, the hypothesis its scope names. A line may come twice.
+template <typename Visit>
+void ForEachPremise(const ProofSystem& system, int i, Visit visit) {
+    const ProofLine& line = system.line(i);
+    if (NamesEarlierLine(line.ref1, i)) visit(line.ref1);
+    if (NamesEarlierLine(line.ref2, i)) visit(line.ref2);
+    if (!ScopeIsMarker(line) && NamesEarlierLine(line.scope, i)) visit(line.scope);
 }
 
 // The structure of the conditional proofs, read line by line as Load reads
@@ -56,109 +50,166 @@ struct ProofNesting {
 ProofNesting ReadNesting(const ProofSystem& system) {
     const int count = LineCount(system);
     ProofNesting n;
-    n.enclosing.assign(static_cast<std::size_t>(count) + 1, 0);
-    n.closes.assign(static_cast<std::size_t>(count) + 1, 0);
-    n.closedBy.assign(static_cast<std::size_t>(count) + 1, 0);
+    n.enclosing.assign(At(count) + 1, 0);
+    n.closes.assign(At(count) + 1, 0);
+    n.closedBy.assign(At(count) + 1, 0);
     std::vector<int> open;
     auto top = [&open] { return open.empty() ? 0 : open.back(); };
     for (int i = 1; i <= count; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i);
         const ProofLine& line = system.line(i);
         if (OpensProof(system, i)) {
-            n.enclosing[at] = top();
+            n.enclosing[At(i)] = top();
             open.push_back(i);
         } else if (IsDischargeLine(line) && !open.empty()) {
             const int hypothesis = open.back();
             open.pop_back();
             if (line.scope == kScopeOuterDischarge) open.clear();
-            n.closes[at] = hypothesis;
-            n.closedBy[static_cast<std::size_t>(hypothesis)] = i;
-            n.enclosing[at] = top();
+            n.closes[At(i)] = hypothesis;
+            n.closedBy[At(hypothesis)] = i;
+            n.enclosing[At(i)] = top();
         } else {
-            n.enclosing[at] = top();
+            n.enclosing[At(i)] = top();
         }
     }
     return n;
 }
 
+// For every line, the later lines that rest on it (ForEachPremise): those
+// of line i are lines[first[i] .. first[i + 1]).
+struct Dependants {
+    std::vector<int> first;
+    std::vector<int> lines;
+};
+
+Dependants ReadDependants(const ProofSystem& system) {
+    const int count = LineCount(system);
+    Dependants d;
+    d.first.assign(At(count) + 2, 0);
+    for (int i = 1; i <= count; ++i) ForEachPremise(system, i, [&d](int premise) { ++d.first[At(premise) + 1]; });
+    for (int i = 1; i <= count + 1; ++i) d.first[At(i)] += d.first[At(i) - 1];
+    d.lines.resize(At(d.first[At(count) + 1]));
+    std::vector<int> filled(d.first.begin(), d.first.end() - 1);
+    for (int i = 1; i <= count; ++i) {
+        ForEachPremise(system, i, [&](int premise) { d.lines[At(filled[At(premise)]++)] = i; });
+    }
+    return d;
+}
+
+// Whether a proof opens or closes on a line after line d.
+bool ProofOpensOrClosesAfter(const ProofSystem& system, int d) {
+    for (int j = d + 1; j <= LineCount(system); ++j) {
+        if (OpensProof(system, j) || IsDischargeLine(system.line(j))) return true;
+    }
+    return false;
+}
+
+// The lines Delete of line d takes, indexed 1 .. lineCount: d; every line
+// resting on a taken line; for a taken hypothesis line every hypothesis
+// and discharge line inside its proof and the discharge line that closes
+// it; for a taken discharge line the hypothesis it closes, except when it
+// is d itself and no proof opens or closes after it. The other lines
+// inside a taken proof rest on its hypothesis or on the hypothesis of a
+// proof inside it, and go through them. Each line is taken once and each
+// proof gone through once, apart from the proofs inside one that was gone
+// through before them.
+std::vector<bool> LinesToDelete(const ProofSystem& system, int d) {
+    const int count = LineCount(system);
+    const ProofNesting nesting = ReadNesting(system);
+    // The proof that d closes can be the innermost open one again when
+    // every line after d lies in the proofs that stay open around it.
+    const bool reopens = nesting.closes[At(d)] > 0 && !ProofOpensOrClosesAfter(system, d);
+    const Dependants dependants = ReadDependants(system);
+    std::vector<bool> taken(At(count) + 1, false);
+    // Hypotheses whose proofs have been gone through: an inner proof is
+    // gone through with the proof around it.
+    std::vector<bool> proofTaken(At(count) + 1, false);
+    std::vector<int> pending;
+    auto take = [&](int i) {
+        if (i < 1 || i > count || taken[At(i)]) return;
+        taken[At(i)] = true;
+        pending.push_back(i);
+    };
+    take(d);
+    while (!pending.empty()) {
+        const int i = pending.back();
+        pending.pop_back();
+        for (int k = dependants.first[At(i)]; k < dependants.first[At(i) + 1]; ++k) take(dependants.lines[At(k)]);
+        if (OpensProof(system, i)) {
+            if (proofTaken[At(i)]) continue;
+            proofTaken[At(i)] = true;
+            // An open proof reaches to the last line.
+            const int last = nesting.closedBy[At(i)] > 0 ? nesting.closedBy[At(i)] : count;
+            for (int j = i + 1; j <= last; ++j) {
+                if (OpensProof(system, j)) {
+                    proofTaken[At(j)] = true;
+                    take(j);
+                } else if (IsDischargeLine(system.line(j))) {
+                    take(j);
+                }
+            }
+        } else if (i != d || !reopens) {
+            take(nesting.closes[At(i)]);
+        }
+    }
+    return taken;
+}
+
+// Takes the lines marked in `removed` (indexed 1 .. lineCount) out in one
+// pass: each line left moves to its new place with its references and
+// scope renumbered; then the template lines, the axiom count and the open
+// proofs follow. The numbers of the removed lines as they were, ascending.
+std::vector<int> TakeOut(ProofSystem& system, const std::vector<bool>& removed) {
+    const int count = LineCount(system);
+    std::vector<int> newNumber(At(count) + 1, 0);
+    std::vector<int> gone;
+    int left = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (removed[At(i)]) {
+            gone.push_back(i);
+        } else {
+            newNumber[At(i)] = ++left;
+        }
+    }
+    if (gone.empty()) return gone;
+    const int goneCount = static_cast<int>(gone.size());
+    // As NumberAfterRemoval, without the search.
+    auto renumber = [&](int& value) {
+        if (value < 1) return;
+        value = value > count ? value - goneCount : newNumber[At(value)];
+    };
+    int axiomsGone = 0;
+    for (int i = 1; i <= count; ++i) {
+        ProofLine& line = system.line(i);
+        if (removed[At(i)]) {
+            if (line.scope == kScopeAxiom) ++axiomsGone;
+            continue;
+        }
+        renumber(line.ref1);
+        renumber(line.ref2);
+        if (!ScopeIsMarker(line)) renumber(line.scope);
+        system.MoveLine(i, newNumber[At(i)]);
+    }
+    for (int i = left + 1; i <= count; ++i) system.ClearLine(i);
+    system.lineCount = left;
+    system.axiomCount = std::max(0, system.axiomCount - axiomsGone);
+    for (int& t : system.templateLine) t = NumberAfterRemoval(t, gone);
+    ReadOpenProofs(system);
+    return gone;
+}
+
 }  // namespace
 
-int FollowRemoval(int lineNumber, int removed) {
-    if (lineNumber > removed) return lineNumber - 1;
-    if (lineNumber == removed) return 0;
-    return lineNumber;
+int NumberAfterRemoval(int lineNumber, const std::vector<int>& removed) {
+    if (lineNumber < 1) return lineNumber;
+    const auto at = std::lower_bound(removed.begin(), removed.end(), lineNumber);
+    if (at != removed.end() && *at == lineNumber) return 0;
+    return lineNumber - static_cast<int>(at - removed.begin());
 }
 
 bool OpensProof(const ProofSystem& system, int i) {
     if (!IsLine(system, i)) return false;
     const ProofLine& line = system.line(i);
     return IsHypothesisLine(line) && line.ref1 == i;
-}
-
-namespace {
-
-// Removes line d alone: the lines after it move up and follow, and those
-// that name d are marked; the proof that d may open is left to the caller.
-void RemoveOneLine(ProofSystem& system, int d) {
-    const int count = LineCount(system);
-    if (system.line(d).scope == kScopeAxiom && system.axiomCount > 0) --system.axiomCount;
-
-    // The open proofs: entries past d move down, d itself leaves the stack.
-    const int depth = std::clamp(system.hypothesisDepth, 0, kHypothesisStackSize);
-    int kept = 0;
-    for (int k = 1; k <= depth; ++k) {
-        const int entry = StackEntry(system, k);
-        if (entry == d) continue;
-        StackEntry(system, ++kept) = entry > d ? entry - 1 : entry;
-    }
-    for (int k = kept + 1; k <= depth; ++k) StackEntry(system, k) = 0;
-    system.hypothesisDepth = kept;
-    system.currentScope = kept > 0 ? StackEntry(system, kept) : 0;
-
-    for (int i = d; i < count; ++i) {
-        ProofLine& next = system.line(i + 1);
-        const bool marker = ScopeIsMarker(next);
-        bool namesRemoved = false;
-        auto follow = [d, &namesRemoved](int& value) {
-            if (value > d) {
-                --value;
-            } else if (value == d) {
-                namesRemoved = true;
-            }
-        };
-        follow(next.ref1);
-        follow(next.ref2);
-        if (!marker) follow(next.scope);
-        if (namesRemoved) Mark(next);
-        system.MoveLine(i + 1, i);
-    }
-
-    for (int& t : system.templateLine) t = FollowRemoval(t, d);
-    system.ClearLine(count);
-    system.lineCount = count - 1;
-}
-
-}  // namespace
-
-bool RemoveLine(ProofSystem& system, int d) {
-    if (!IsLine(system, d)) return false;
-    if (OpensProof(system, d)) MarkProofInside(system, d);
-    RemoveOneLine(system, d);
-    return true;
-}
-
-std::vector<int> RemoveMarkedLines(ProofSystem& system, int from) {
-    std::vector<int> removed;
-    int j = std::max(from, 1);
-    while (j <= LineCount(system)) {
-        if (system.line(j).scope == deletionMark) {
-            RemoveLine(system, j);
-            removed.push_back(j);
-        } else {
-            ++j;
-        }
-    }
-    return removed;
 }
 
 void ReadOpenProofs(ProofSystem& system) {
@@ -192,63 +243,38 @@ bool MayDeleteLine(const Program& p, int d) {
 }
 
 std::vector<int> DeleteLine(ProofSystem& system, int d) {
-    std::vector<int> removed;
-    if (!RemoveLine(system, d)) return removed;
-    removed.push_back(d);
-    const std::vector<int> dependants = RemoveMarkedLines(system, d);
-    removed.insert(removed.end(), dependants.begin(), dependants.end());
-    ReadOpenProofs(system);
-    return removed;
+    if (!IsLine(system, d)) return {};
+    return TakeOut(system, LinesToDelete(system, d));
 }
 
 std::vector<bool> LinesNeeded(const ProofSystem& system, int t) {
     if (!IsLine(system, t)) return {};
     const ProofNesting nesting = ReadNesting(system);
-    std::vector<bool> needed(static_cast<std::size_t>(LineCount(system)) + 1, false);
+    std::vector<bool> needed(At(LineCount(system)) + 1, false);
     std::vector<int> pending;
     auto need = [&](int i) {
-        if (i < 1 || i > t || needed[static_cast<std::size_t>(i)]) return;
-        needed[static_cast<std::size_t>(i)] = true;
+        if (i < 1 || i > t || needed[At(i)]) return;
+        needed[At(i)] = true;
         pending.push_back(i);
     };
     need(t);
     while (!pending.empty()) {
         const int i = pending.back();
         pending.pop_back();
-        const std::size_t at = static_cast<std::size_t>(i);
-        const ProofLine& line = system.line(i);
-        if (NamesEarlierLine(line.ref1, i)) need(line.ref1);
-        if (NamesEarlierLine(line.ref2, i)) need(line.ref2);
         // A line inside a proof names its hypothesis in its scope.
-        if (!ScopeIsMarker(line) && NamesEarlierLine(line.scope, i)) need(line.scope);
-        need(nesting.enclosing[at]);
-        need(nesting.closes[at]);
-        need(nesting.closedBy[at]);  // only when not after t
+        ForEachPremise(system, i, need);
+        need(nesting.enclosing[At(i)]);
+        need(nesting.closes[At(i)]);
+        need(nesting.closedBy[At(i)]);  // only when not after t
     }
     return needed;
 }
 
 std::vector<int> OccamizeLines(ProofSystem& system, int t) {
-    std::vector<int> removed;
-    if (!IsLine(system, t)) return removed;
-    const std::vector<bool> needed = LinesNeeded(system, t);
-    // Lines go from the bottom up, one at a time: what a removed line's
-    // proof held has gone before it (a kept line keeps the hypotheses
-    // around it, a kept discharge the hypothesis it closes), so nothing is
-    // marked for removal, and a later proof's lines must never be.
-    while (LineCount(system) > t) {
-        removed.push_back(LineCount(system));
-        RemoveOneLine(system, LineCount(system));
-    }
-    // Removing line i renumbers only the lines after it, so the numbers
-    // below i that `needed` is indexed by still hold.
-    for (int i = t - 1; i >= 1; --i) {
-        if (needed[static_cast<std::size_t>(i)]) continue;
-        RemoveOneLine(system, i);
-        removed.push_back(i);
-    }
-    ReadOpenProofs(system);
-    return removed;
+    if (!IsLine(system, t)) return {};
+    std::vector<bool> removed = LinesNeeded(system, t);
+    removed.flip();
+    return TakeOut(system, removed);
 }
 
 namespace {
@@ -258,10 +284,8 @@ namespace {
 void FollowRemovals(Program& p, const std::vector<int>& removed) {
     ViewState& v = p.view;
     const int marked = v.blockLine;
-    for (const int d : removed) {
-        v.blockLine = FollowRemoval(v.blockLine, d);
-        p.substitution.sourceLine = FollowRemoval(p.substitution.sourceLine, d);
-    }
+    v.blockLine = NumberAfterRemoval(v.blockLine, removed);
+    p.substitution.sourceLine = NumberAfterRemoval(p.substitution.sourceLine, removed);
     if (marked > 0 && v.blockLine == 0) {
         v.blockText.clear();
         ShowWorkLineNumber(p);

@@ -2,16 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/startup.h"
+#include "check/check.h"
 #include "files/system_file.h"
 #include "support/session.h"
+#include "ui/cp437.h"
 #include "ui/proof_window.h"
 
-namespace corvane::test {
+namespace corvane {
+
+// How a failed comparison shows a line.
+static void PrintTo(const ProofLine& line, std::ostream* os) {
+    *os << '{' << Cp437ToUtf8(line.formula) << ", \"" << line.justification << "\", " << line.ref1 << ", "
+        << line.ref2 << ", " << line.scope << '}';
+}
+
+namespace test {
 namespace {
 
 const std::string kCannotDelete = "Cannot delete this line.";
@@ -90,61 +101,67 @@ struct Loop {
 };
 
 // ---------------------------------------------------------------------------
-// RemoveLine and RemoveMarkedLines
+// DeleteLine
 
-TEST(RemoveLine, RenumbersMarksAndSparesTheScopeMarkers) {
+TEST(DeleteLine, AProofGoesWholeWhicheverOfItsLinesGoes) {
     // Two proofs opened at lines 1 and 2, the inner one closed; a third
     // opened at 5, nested in the first and closed at 6; the first still open.
     const std::vector<ProofLine> lines = {
         L("(p→q)", " HP", 1, 0, 1),     // 1
         L("p", " HP", 2, 0, 1),         // 2
-        L("q", " R1", 1, 2, 2),         // 3 inside the proof of line 2
+        L("q", " R1", 1, 2, 2),         // 3 inside the proof of line 2, its conclusion
         L("(p→q)", " RCP", 2, 3, 2),    // 4 closes it
         L("r", " HP", 5, 0, 1),         // 5
         L("(r→r)", " RCP", 5, 5, 2),    // 6 closes it
-        L("(q→q)", " R2", 3, 0, 1),     // 7 inside the proof of line 1
+        L("(~pvq)", " D1", 4, 0, 1),    // 7 inside the proof of line 1, from line 4
     };
+    const std::vector<ProofLine> withoutTheProofOf2 = {
+        L("(p→q)", " HP", 1, 0, 1),
+        L("r", " HP", 2, 0, 1),
+        L("(r→r)", " RCP", 2, 2, 2),
+    };
+    const std::vector<ProofLine> withoutTheProofOf5 = {
+        L("(p→q)", " HP", 1, 0, 1),   L("p", " HP", 2, 0, 1),        L("q", " R1", 1, 2, 2),
+        L("(p→q)", " RCP", 2, 3, 2), L("(~pvq)", " D1", 4, 0, 1),
+    };
+    std::vector<ProofLine> withTheProofOf5Open = lines;
+    withTheProofOf5Open.erase(withTheProofOf5Open.begin() + 5);
     struct Case {
         const char* name;
         int d;
-        std::vector<ProofLine> after;  // deletionMark where a line named d
+        std::vector<int> removed;
+        std::vector<ProofLine> after;
         std::vector<int> stack;
     };
     const std::vector<Case> cases = {
         // Line 1 opens the proof around all the others: its inner proofs go too.
-        {"Line1",
-         1,
-         {L("p", " HP", 1, 0, -99), L("q", " R1", 1, 1, -99), L("(p→q)", " RCP", 1, 2, -99), L("r", " HP", 4, 0, -99),
-          L("(r→r)", " RCP", 4, 4, -99), L("(q→q)", " R2", 2, 0, -99)},
-         {}},
-        {"Line2",
-         2,
-         {L("(p→q)", " HP", 1, 0, 1), L("q", " R1", 1, 2, -99), L("(p→q)", " RCP", 2, 2, -99), L("r", " HP", 4, 0, 1),
-          L("(r→r)", " RCP", 4, 4, 2), L("(q→q)", " R2", 2, 0, 1)},
-         {1}},
-        {"Line5",
-         5,
-         {L("(p→q)", " HP", 1, 0, 1), L("p", " HP", 2, 0, 1), L("q", " R1", 1, 2, 2), L("(p→q)", " RCP", 2, 3, 2),
-          L("(r→r)", " RCP", 5, 5, -99), L("(q→q)", " R2", 3, 0, 1)},
-         {1}},
-        {"LastLine",
-         7,
-         {L("(p→q)", " HP", 1, 0, 1), L("p", " HP", 2, 0, 1), L("q", " R1", 1, 2, 2), L("(p→q)", " RCP", 2, 3, 2),
-          L("r", " HP", 5, 0, 1), L("(r→r)", " RCP", 5, 5, 2)},
-         {1}},
+        {"TheOuterHypothesis", 1, {1, 2, 3, 4, 5, 6, 7}, {}, {}},
+        {"TheInnerHypothesis", 2, {2, 3, 4, 7}, withoutTheProofOf2, {1}},
+        // The discharge rests on its conclusion and takes its proof.
+        {"TheConclusionOfTheInnerProof", 3, {2, 3, 4, 7}, withoutTheProofOf2, {1}},
+        // A proof opens after the discharge: the proof it closed cannot be
+        // the innermost open one again, and goes.
+        {"TheInnerDischarge", 4, {2, 3, 4, 7}, withoutTheProofOf2, {1}},
+        {"AHypothesisWithoutLinesInside", 5, {5, 6}, withoutTheProofOf5, {1}},
+        // Only lines of the proof around it follow: its proof is open again.
+        {"TheLastDischarge", 6, {6}, withTheProofOf5Open, {1, 5}},
+        {"TheLastLine", 7, {7}, std::vector<ProofLine>(lines.begin(), lines.begin() + 6), {1}},
     };
     for (const Case& c : cases) {
         ProofSystem sys = Installed(lines);
         ASSERT_EQ(StackOf(sys), std::vector<int>{1});
-        ASSERT_TRUE(RemoveLine(sys, c.d)) << c.name;
+        EXPECT_EQ(DeleteLine(sys, c.d), c.removed) << c.name;
         EXPECT_EQ(LinesOf(sys), c.after) << c.name;
         EXPECT_EQ(StackOf(sys), c.stack) << c.name;
         EXPECT_EQ(sys.currentScope, c.stack.empty() ? 0 : c.stack.back()) << c.name;
-        EXPECT_EQ(sys.line(7), ProofLine{}) << c.name;  // the old last place is emptied
+        for (int i = sys.lineCount + 1; i <= 7; ++i) EXPECT_EQ(sys.line(i), ProofLine{}) << c.name << " " << i;
+        ExpectTextBytesKept(sys);
+        ExpectRoundTrip(sys);
+        EXPECT_EQ(CheckLines(LinesOf(sys)).faults, std::vector<LineFault>{}) << c.name;
     }
 }
 
-TEST(RemoveLine, AxiomsStackEntriesAndTemplateLinesFollow) {
+TEST(DeleteLine, AxiomsStackEntriesAndTemplateLinesFollow) {
     ProofSystem sys = Installed({
         L("p", " Axiom", 1, 0, -1),
         L("q", " Axiom", 2, 0, -1),
@@ -153,7 +170,7 @@ TEST(RemoveLine, AxiomsStackEntriesAndTemplateLinesFollow) {
     });
     sys.templateLine = {2, 3, 1};
     ASSERT_EQ(StackOf(sys), (std::vector<int>{3, 4}));
-    ASSERT_TRUE(RemoveLine(sys, 2));
+    EXPECT_EQ(DeleteLine(sys, 2), std::vector<int>{2});
     EXPECT_EQ(sys.axiomCount, 1);
     EXPECT_EQ(StackOf(sys), (std::vector<int>{2, 3}));
     EXPECT_EQ(sys.currentScope, 3);
@@ -163,22 +180,37 @@ TEST(RemoveLine, AxiomsStackEntriesAndTemplateLinesFollow) {
     // No line there: nothing changes.
     const ProofSystem before = sys;
     for (const int d : {0, -1, 4, maxLines, maxLines + 1}) {
-        EXPECT_FALSE(RemoveLine(sys, d)) << d;
+        EXPECT_EQ(DeleteLine(sys, d), std::vector<int>{}) << d;
         EXPECT_EQ(sys, before) << d;
     }
 }
 
-TEST(RemoveMarkedLines, OneForwardPassTakesEveryDependant) {
+TEST(DeleteLine, TakesLinesRestingOnOneAnotherInOnePassAndNamesThemAsTheyWere) {
     ProofSystem sys = Installed({
-        L("p", " Axiom", 1, 0, -1),
-        L("q", " Axiom", 2, 0, -1),
-        L("r", " R1", 2, 1, -99),
-        L("s", " R1", 3, 0, 0),
-        L("t", " R1", 4, 2, 0),
-        L("u", " R1", 1, 0, -99),
+        L("p", " Axiom", 1, 0, -1),    // 1
+        L("q", " Axiom", 2, 0, -1),    // 2
+        L("r", " R1", 2, 1, 0),        // 3 deleted
+        L("s", " D1", 3, 0, 0),        // 4 on 3
+        L("t", " R1", 1, 2, 0),        // 5
+        L("u", " R1", 4, 2, 0),        // 6 on 4
+        L("v", " R1", 5, 6, 0),        // 7 on 6
+        L("w", " R1", 5, 1, 0),        // 8
     });
-    EXPECT_EQ(RemoveMarkedLines(sys, 1), (std::vector<int>{3, 3, 3, 3}));
-    EXPECT_EQ(LinesOf(sys), (std::vector<ProofLine>{L("p", " Axiom", 1, 0, -1), L("q", " Axiom", 2, 0, -1)}));
+    EXPECT_EQ(DeleteLine(sys, 3), (std::vector<int>{3, 4, 6, 7}));
+    EXPECT_EQ(LinesOf(sys), (std::vector<ProofLine>{L("p", " Axiom", 1, 0, -1), L("q", " Axiom", 2, 0, -1),
+                                                    L("t", " R1", 1, 2, 0), L("w", " R1", 3, 1, 0)}));
+}
+
+TEST(NumberAfterRemoval, LowersByTheRemovedLinesBeforeAndEndsARemovedOne) {
+    const std::vector<int> removed = {3, 4, 7};
+    struct Case {
+        int before, after;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {-1, -1}, {1, 1}, {2, 2}, {3, 0}, {4, 0}, {5, 3}, {6, 4},
+                                           {7, 0}, {8, 5}, {1000, 997}}) {
+        EXPECT_EQ(NumberAfterRemoval(c.before, removed), c.after) << c.before;
+    }
+    EXPECT_EQ(NumberAfterRemoval(5, {}), 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -320,8 +352,9 @@ TEST(Delete, RefusedLinesChangeNothing) {
         {"OutOfScope", 3, true, lines, {}},
         {"EmptyRowAfterTheLast", 5, true, lines, {}},
         {"HypothesisOfAClosedProof", 2, false, {lines[0]}, {}},
-        // The proof loses the line its discharge rests on, and is open again.
-        {"AxiomUsedInAClosedProof", 1, false, {L("q", " HP", 1, 0, 1)}, {1}},
+        // The discharge rests on a line that rests on the axiom: the whole
+        // proof goes with it.
+        {"AxiomUsedInAClosedProof", 1, false, {}, {}},
     };
     for (const Case& c : cases) {
         Loop l(lines);
@@ -374,19 +407,68 @@ TEST(Delete, ASystemBuiltEditedAndSavedLoadsBackTheSame) {
     ExpectRoundTrip(sys);
 }
 
-TEST(Delete, ADischargeLineDeletedOpensItsProofAgain) {
-    Loop l({
+TEST(Delete, ADischargeLineDeletedOpensItsProofAgainUnlessAProofFollows) {
+    struct Case {
+        const char* name;
+        std::vector<ProofLine> lines;
+        std::vector<ProofLine> left;
+        std::vector<int> stack;
+    };
+    const std::vector<ProofLine> closed = {
         L("p", " HP", 1, 0, 1),
         L("q", " HP", 2, 0, 1),
         L("(q→q)", " RCP", 2, 2, 2),
-    });
-    ASSERT_EQ(StackOf(l.p.system), std::vector<int>{1});
-    l.At(3);
+    };
+    std::vector<ProofLine> followed = closed;
+    followed.push_back(L("r", " HP", 4, 0, 1));
+    followed.push_back(L("(r→r)", " RCP", 4, 4, 2));
+    const std::vector<Case> cases = {
+        {"ClosedLast", closed, {closed[0], closed[1]}, {1, 2}},
+        {"AProofAfterIt", followed, {closed[0], L("r", " HP", 2, 0, 1), L("(r→r)", " RCP", 2, 2, 2)}, {1}},
+    };
+    for (const Case& c : cases) {
+        Loop l(c.lines);
+        ASSERT_EQ(StackOf(l.p.system), std::vector<int>{1}) << c.name;
+        l.At(3);
+        l.Run({Ctrl('d')});
+        EXPECT_EQ(LinesOf(l.p.system), c.left) << c.name;
+        EXPECT_EQ(StackOf(l.p.system), c.stack) << c.name;
+        EXPECT_EQ(l.p.system.currentScope, c.stack.back()) << c.name;
+        ExpectRoundTrip(l.p.system);
+        EXPECT_EQ(CheckLines(LinesOf(l.p.system)).faults, std::vector<LineFault>{}) << c.name;
+    }
+}
+
+// An axiom, a proof closed at 4 whose conclusion rests on the axiom, and a
+// second proof that uses nothing of the first.
+std::vector<ProofLine> TwoClosedProofs() {
+    return {
+        L("(p→p)", " Axiom", 1, 0, -1),       // 1
+        L("q", " HP", 2, 0, 1),               // 2
+        L("(r→r)", " p/r", 1, 0, 2),          // 3 inside the proof of line 2
+        L("(q→(r→r))", " RCP", 2, 3, -2),     // 4
+        L("s", " HP", 5, 0, 1),               // 5
+        L("(s→s)", " RCP", 5, 5, -2),         // 6
+    };
+}
+
+TEST(Delete, ADischargeThatGoesTakesTheWholeProofItClosed) {
+    Loop l(TwoClosedProofs());
+    Program& p = l.p;
+    p.view.blockLine = 6;
+    p.view.blockText = Cp("(s→s)");
+    p.substitution.sourceLine = 5;
+    l.At(1);
     l.Run({Ctrl('d')});
-    EXPECT_EQ(l.p.system.lineCount, 2);
-    EXPECT_EQ(StackOf(l.p.system), (std::vector<int>{1, 2}));
-    EXPECT_EQ(l.p.system.currentScope, 2);
-    ExpectRoundTrip(l.p.system);
+    const ProofSystem& sys = p.system;
+    EXPECT_EQ(LinesOf(sys), (std::vector<ProofLine>{L("s", " HP", 1, 0, 1), L("(s→s)", " RCP", 1, 1, -2)}));
+    EXPECT_EQ(StackOf(sys), std::vector<int>{});
+    EXPECT_EQ(sys.currentScope, 0);
+    EXPECT_EQ(sys.axiomCount, 0);
+    EXPECT_EQ(p.view.blockLine, 2);
+    EXPECT_EQ(p.substitution.sourceLine, 1);
+    ExpectRoundTrip(sys);
+    EXPECT_EQ(CheckLines(LinesOf(sys)).faults, std::vector<LineFault>{});
 }
 
 // ---------------------------------------------------------------------------
@@ -586,7 +668,7 @@ TEST(Occamize, AProofDroppedBeforeAKeptOneLeavesTheKeptOneWhole) {
         L("(r→r)", " RCP", 3, 3, -2),   // 4
     };
     ProofSystem sys = Installed(lines);
-    OccamizeLines(sys, 4);
+    EXPECT_EQ(OccamizeLines(sys, 4), (std::vector<int>{1, 2}));
     const std::vector<ProofLine> left = {
         L("r", " HP", 1, 0, 1),
         L("(r→r)", " RCP", 1, 1, -2),
@@ -630,4 +712,5 @@ TEST(Mem, ShowsTheFreeTextMemoryAsTheStoreReportsIt) {
 }
 
 }  // namespace
-}  // namespace corvane::test
+}  // namespace test
+}  // namespace corvane
