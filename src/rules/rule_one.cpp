@@ -13,8 +13,10 @@ std::optional<Detachment> MajorPremise(const Slots& slots) {
 }
 
 std::optional<Detachment> MajorPremise(std::string_view formula, const SlotTemplate& slotTemplate) {
+    // Letters behind a whole formula (a line from an old file) are no part
+    // of the implication: such a line detaches nothing.
     Slots slots;
-    if (!DecomposeQuietly(formula, slotTemplate, slots)) return std::nullopt;
+    if (!IsWholeFormula(formula) || !DecomposeQuietly(formula, slotTemplate, slots)) return std::nullopt;
     return MajorPremise(slots);
 }
 
@@ -23,7 +25,8 @@ void RuleOneCommand(Program& p) {
     const int line = p.view.currentLine;
     const std::string formula = line >= 1 && line <= sys.lineCount ? sys.line(line).formula : std::string();
     DecomposeFormula(p, formula);  // a line that is no formula shows why
-    const std::optional<Detachment> major = MajorPremise(p.formula.formulaSlots);
+    std::optional<Detachment> major = MajorPremise(p.formula.formulaSlots);
+    if (!IsWholeFormula(formula)) major.reset();
     if (!major || IsOutOfScope(p, line) != 0) {
         ShowMessage(p, "Cannot perform Rule 1.");
         RefreshWindow(p);

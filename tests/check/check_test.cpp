@@ -14,6 +14,7 @@
 #include "rules/rule_three.h"
 #include "rules/substitution.h"
 #include "support/session.h"
+#include "check/check_run.h"
 
 namespace corvane {
 
@@ -350,6 +351,32 @@ INSTANTIATE_TEST_SUITE_P(
                "line 1 is not a formula: it is improperly bracketed or misses a logical operator"},
         Faulty{"a hypothesis with letters behind its formula", "\"(p>q)r\",1,0,1,\" HP\"\n", 1, "HP",
                "line 1 is not a formula: it is not one whole formula: r stands behind (p→q)"}));
+
+// Systems the editor once wrote with lines that do not follow: each of
+// those lines is a fault, and a line that detaches from a text that is no
+// formula is one too.
+TEST(CheckLines, TheLinesTheRulesOnceWroteWithoutLicenceAreFaults) {
+    const struct {
+        const char* file;
+        std::vector<int> faulty;
+    } cases[] = {
+        {"substitution-into-hypothesis.sys", {2}},
+        {"replacement-under-quantifier.sys", {3}},
+        {"replacement-inside-atom.sys", {4, 5}},
+        {"definition-on-quantified-operand.sys", {2}},
+        {"substituted-text-not-formula.sys", {2}},
+        {"hypothesis-text-not-formula.sys", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        SystemFileRefusal refusal;
+        const std::optional<std::vector<ProofLine>> lines =
+            ParseSystemFile(ReadFile(kSourceRoot / "tests" / "check" / "data" / c.file), &refusal);
+        ASSERT_TRUE(lines.has_value()) << c.file << ": " << refusal.reason;
+        std::vector<int> faulty;
+        for (const LineFault& f : CheckLines(*lines).faults) faulty.push_back(f.line);
+        EXPECT_EQ(faulty, c.faulty) << c.file;
+    }
+}
 
 // Load makes an axiom of every line whose justification begins with " A",
 // and opens a proof only for a hypothesis that names itself.
