@@ -111,7 +111,7 @@ struct Model {
 
 // The model as the report shows it, in the program's bytes:
 //   "when p=1, q=0"
-//   "in the domain {1,2} with φ={1}, ρ={(1,2),(2,2)}, p=0, x=2"
+//   "in the domain {1,2} with φ={1}, R={(1,2),(2,2)}, p=0, x=2"
 // A letter written with several numbers of arguments is named with its
 // number: φ/1={1}, φ/2={(1,1)}.
 std::string DescribeModel(const Model& model);

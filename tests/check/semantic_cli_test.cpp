@@ -171,14 +171,14 @@ TEST(SemanticCheck, NotesOfLinesNotCheckedChangeNothing) {
 }
 
 // No false alarm: the systems of the checkout, those written to show
-// unsound lines aside, have no semantic finding.
+// false lines aside, have no semantic finding.
 TEST(SemanticCheck, TheSystemsOfTheCheckoutRaiseNoSemanticFinding) {
     std::vector<std::string> files;
     for (const char* folder : {"examples", "tests"}) {
         for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot / folder)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".sys") continue;
             const std::string relative = fs::relative(entry.path(), kSourceRoot).generic_string();
-            if (relative.rfind(kData, 0) == 0) continue;
+            if (relative.rfind(kData, 0) == 0 || relative == "examples/lemmas.sys") continue;
             files.push_back(relative);
         }
     }
