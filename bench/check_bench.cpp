@@ -1,9 +1,10 @@
 // How long corvane-check takes for a system of 1000 lines: the file read,
-// parsed and installed as Load does it, and every line derived again. The
-// system is made by the rule functions the editor's commands use: three
-// axioms, then proofs of (X→X) for varied X by substitution and Rule 1,
-// each followed by Definition 1 on its conclusion, and every fifth proof a
-// conditional proof of the hypothetical syllogism.
+// parsed and installed as Load does it, every line derived again and
+// judged by the semantic check. The system is made by the rule functions
+// the editor's commands use: three axioms, then proofs of (X→X) for varied
+// X by substitution and Rule 1, each followed by Definition 1 on its
+// conclusion, and every fifth proof a conditional proof of the
+// hypothetical syllogism.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "rules/conditional_proof.h"
 #include "rules/definitions.h"
 #include "rules/substitution.h"
+#include "semantics/semantic_check.h"
 #include "store/proof_system.h"
 
 namespace {
@@ -92,7 +94,7 @@ private:
 
 std::vector<ProofLine> MixedSystem(int count) {
     const std::vector<std::string> terms = {"p",       "q",        "~r",          Implication("p", "q"),
-                                            "(pvq)",   "(p+~q)",   "(x)Fx",       Implication("~p", Implication("q", "r")),
+                                            "(pvq)",   "(p+~q)",   "(Ex)Fx",      Implication("~p", Implication("q", "r")),
                                             "(p=q)",   "~~s",      "(Ey)(Gy+p)",  Implication("(p+q)", "(rvs)")};
     SystemBuilder b;
     const int k = b.Axiom(Implication("p", Implication("q", "p")));
@@ -172,5 +174,12 @@ void BM_CheckLinesOf1000Lines(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(corvane::CheckLines(lines).faults.size());
 }
 BENCHMARK(BM_CheckLinesOf1000Lines)->Unit(benchmark::kMillisecond);
+
+// The semantic check alone, on lines already in memory.
+void BM_SemanticCheckOf1000Lines(benchmark::State& state) {
+    const std::vector<ProofLine> lines = MixedSystem(corvane::maxLines);
+    for (auto _ : state) benchmark::DoNotOptimize(corvane::semantic::CheckSystem(lines).size());
+}
+BENCHMARK(BM_SemanticCheckOf1000Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "files/system_file.h"
 #include "formula/symbols.h"
 #include "semantics/row_program.h"
+#include "semantics/semantic_check.h"
 #include "semantics/truth_tables.h"
 #include "store/proof_system.h"
 #include "tools/delete.h"
@@ -31,6 +32,7 @@ constexpr std::string_view kName = "corvane-check";
 struct Options {
     bool quiet = false;
     bool unused = false;
+    bool semantic = true;
     int trace = 0;  // 0: no trace
     int dot = 0;    // 0: no graph
     bool tables = false;
@@ -109,6 +111,9 @@ Action ReadOptions(const std::vector<std::string>& args, Options& o) {
         } else if (name == "--unused") {
             noValue();
             o.unused = true;
+        } else if (name == "--no-semantic") {
+            noValue();
+            o.semantic = false;
         } else if (name == "--trace" || name == "--dot") {
             const std::string text = value();
             const std::optional<int> line = WholeNumber(text);
@@ -394,15 +399,39 @@ std::string DotGraph(const ProofSystem& system, int t, const std::vector<LineFau
     return graph + edges + "}\n";
 }
 
+// A line of the report about one line of a system: a fault of the rules
+// or of the semantic check, or the semantic check's note that it could
+// not judge the line.
+struct Reported {
+    LineFault entry;  // the semantic check's under the name "semantic"
+    bool fault = true;
+};
+
+// The rule faults and the semantic findings in line order; on one line the
+// rule fault first.
+std::vector<Reported> Merged(const std::vector<LineFault>& faults, const std::vector<semantic::Finding>& findings) {
+    std::vector<Reported> merged;
+    for (const LineFault& f : faults) merged.push_back({f, true});
+    for (const semantic::Finding& f : findings) merged.push_back({LineFault{f.line, "semantic", f.text}, f.fault});
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Reported& a, const Reported& b) { return a.entry.line < b.entry.line; });
+    return merged;
+}
+
 }  // namespace
 
 std::string CheckUsageText() {
     return "Usage: corvane-check [OPTION]... FILE...\n"
            "Checks saved Corvane systems: every line of each FILE is derived again from\n"
-           "the lines it names, by the rules of the editor.\n"
+           "the lines it names, by the rules of the editor, and judged on its own by a\n"
+           "semantic check: it must be a formula, true in every interpretation (over\n"
+           "domains of 1 to 3 elements) that makes the hypotheses open at it true, unless\n"
+           "it rests on an axiom that is not valid.\n"
            "\n"
-           "  --quiet            only what is wrong: no summary lines, and of the tables\n"
+           "  --quiet            only what is wrong: no summary lines, no notes of lines\n"
+           "                     the semantic check could not judge, and of the tables\n"
            "                     report only what fails or cannot be decided\n"
+           "  --no-semantic      no semantic check: the rules alone\n"
            "  --trace N          (one FILE) the axioms and open hypotheses line N rests\n"
            "                     on, and the lines on the way: those Occamize keeps\n"
            "  --dot N            (one FILE) the lines of --trace N as a Graphviz graph on\n"
@@ -424,14 +453,18 @@ std::string CheckUsageText() {
            "\n"
            "Report lines:\n"
            "  FILE:LINE: JUSTIFICATION: reason     a line that does not follow\n"
+           "  FILE:LINE: semantic: reason          a line that is no formula or is false\n"
+           "                                       in an interpretation, which is shown\n"
+           "  FILE:LINE: semantic: not checked (...)  past the budget of the check\n"
            "  FILE:RECORD: reason, FILE: reason    a file that cannot be read\n"
            "  FILE: L lines, A axioms, H hypotheses, no faults | F faults\n"
            "With --dot the graph alone is on standard output (none when the file cannot\n"
            "be read): corvane-check --dot N FILE | dot -Tsvg > proof.svg\n"
            "\n"
            "Exit status: 0 when every line of every file follows, 1 when some line does\n"
-           "not, 2 when a file cannot be read or the command line is wrong (2 wins). The\n"
-           "tables report leaves the exit status as it is.\n";
+           "not (a rule fault or a semantic one), 2 when a file cannot be read or the\n"
+           "command line is wrong (2 wins). The tables report and the notes leave the exit\n"
+           "status as it is.\n";
 }
 
 std::string CheckVersionText() { return std::string(kName) + " (" + programTitle + ")\n"; }
@@ -488,13 +521,19 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             continue;
         }
         const SystemCheck check = CheckLines(read.lines);
+        const std::vector<semantic::Finding> findings =
+            o.semantic ? semantic::CheckSystem(read.lines) : std::vector<semantic::Finding>{};
+        const std::vector<Reported> reported = Merged(check.faults, findings);
         // The justification and the reason are texts of the program, in
         // code page 437 like the formulas they quote.
-        for (const LineFault& fault : check.faults) {
-            report << path << ":" << fault.line << ": " << Cp437ToUtf8(fault.justification) << ": "
-                   << Cp437ToUtf8(fault.reason) << "\n";
+        std::vector<LineFault> faults;
+        for (const Reported& r : reported) {
+            if (!r.fault && o.quiet) continue;
+            report << path << ":" << r.entry.line << ": " << Cp437ToUtf8(r.entry.justification) << ": "
+                   << Cp437ToUtf8(r.entry.reason) << "\n";
+            if (r.fault) faults.push_back(r.entry);
         }
-        if (!check.faults.empty()) worsen(kCheckFaults);
+        if (!faults.empty()) worsen(kCheckFaults);
 
         if (tables) {
             for (int i = 1; i <= read.system.lineCount; ++i) {
@@ -523,13 +562,12 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                    << "\n";
         }
         std::string graph;
-        if (o.dot != 0 && !beyondTheEnd("--dot", o.dot)) graph = DotGraph(read.system, o.dot, check.faults);
+        if (o.dot != 0 && !beyondTheEnd("--dot", o.dot)) graph = DotGraph(read.system, o.dot, faults);
         if (!o.quiet) {
             report << path << ": " << Counted(static_cast<std::size_t>(check.lines), "line", "lines") << ", "
                    << Counted(static_cast<std::size_t>(check.axioms), "axiom", "axioms") << ", "
                    << Counted(static_cast<std::size_t>(check.hypotheses), "hypothesis", "hypotheses") << ", "
-                   << (check.faults.empty() ? std::string("no faults")
-                                            : Counted(check.faults.size(), "fault", "faults"))
+                   << (faults.empty() ? std::string("no faults") : Counted(faults.size(), "fault", "faults"))
                    << "\n";
         }
         out << graph;

@@ -1,10 +1,12 @@
 // corvane-check: saved systems checked line by line from the command line.
 //
-//   corvane-check [--quiet] [--trace N] [--unused] [--dot N]
+//   corvane-check [--quiet] [--no-semantic] [--trace N] [--unused] [--dot N]
 //                 [--tables[=FILE] [--designated LIST]] FILE...
 //
 // The report goes to `out` in the order of the files: for each file its
-// faults (FILE:LINE: JUSTIFICATION: reason) or why it could not be read
+// faults (FILE:LINE: JUSTIFICATION: reason, with "semantic" for those of
+// the semantic check, and its notes of lines it could not judge, in line
+// order) or why it could not be read
 // (FILE:RECORD: reason, FILE: reason), what the options ask for, and a
 // summary line. `err` carries only what is wrong with the command line.
 // With --dot, `out` carries the graph of the one file alone (nothing when

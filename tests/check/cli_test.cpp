@@ -439,6 +439,7 @@ TEST(CorvaneCheck, BadUsageIsStatusTwoWithAPointerToHelp) {
          "--designated takes truth values separated by commas, such as 2 or 1,2"},
         {{"--tables=", "s.sys"}, "--tables= needs a file name"},
         {{"--quiet=yes", "s.sys"}, "--quiet takes no value"},
+        {{"--no-semantic=1", "s.sys"}, "--no-semantic takes no value"},
     };
     for (const Case& c : cases) {
         const CheckRun run = Check(c.args);
@@ -455,7 +456,7 @@ TEST(CorvaneCheck, HelpAndVersion) {
         const CheckRun help = Check(args);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out.rfind("Usage: corvane-check [OPTION]... FILE...\n", 0), 0u);
-        for (const char* option : {"--quiet", "--trace N", "--unused", "--dot N", "--tables[=TABLES]",
+        for (const char* option : {"--quiet", "--trace N", "--unused", "--no-semantic", "--dot N", "--tables[=TABLES]",
                                    "--designated LIST", "--help", "--version", "Exit status: 0"})
             EXPECT_NE(help.out.find(option), std::string::npos) << option;
         EXPECT_EQ(help.err, "");

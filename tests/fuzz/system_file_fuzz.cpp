@@ -1,11 +1,13 @@
 // System files: whatever a file holds, the lines read from it, written out
-// again and read back, are the same lines.
+// again and read back, are the same lines; and the semantic check takes
+// whatever lines they are.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "files/system_file.h"
 #include "fuzz/fuzz_check.h"
+#include "semantics/semantic_check.h"
 
 using corvane::fuzz::Require;
 
@@ -22,5 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = corvane::ParseSystemFile(written);
     Require(again.has_value(), "a written system file is read back", written);
     Require(*again == *lines, "the lines read back are the lines written", written);
+
+    // A budget smaller than the checker's, to keep the runs quick.
+    const std::vector<corvane::semantic::Finding> findings =
+        corvane::semantic::CheckSystem(*lines, corvane::semantic::Budget{1L << 12, 1L << 16});
+    int previous = 0;
+    for (const corvane::semantic::Finding& f : findings) {
+        Require(f.line > previous && f.line <= system.lineCount, "at most one finding a line, in line order", written);
+        Require(!f.text.empty(), "every finding says something", written);
+        previous = f.line;
+    }
     return 0;
 }

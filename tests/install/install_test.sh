@@ -37,6 +37,7 @@ declare -A from=(
   [usr/share/doc/corvane/README.md]=README.md
   [usr/share/doc/corvane/examples/syllogism.sys]=examples/syllogism.sys
   [usr/share/doc/corvane/examples/slips.sys]=examples/slips.sys
+  [usr/share/doc/corvane/examples/lemmas.sys]=examples/lemmas.sys
   [usr/share/doc/corvane/examples/independent-axiom1.pin]=examples/independent-axiom1.pin
   [usr/share/doc/corvane/docs/proof-graph.svg]=docs/proof-graph.svg
 )
