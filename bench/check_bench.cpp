@@ -94,7 +94,7 @@ private:
 
 std::vector<ProofLine> MixedSystem(int count) {
     const std::vector<std::string> terms = {"p",       "q",        "~r",          Implication("p", "q"),
-                                            "(pvq)",   "(p+~q)",   "(Ex)Fx",      Implication("~p", Implication("q", "r")),
+                                            "(pvq)",   "(p+~q)",   "(x)Fx",      Implication("~p", Implication("q", "r")),
                                             "(p=q)",   "~~s",      "(Ey)(Gy+p)",  Implication("(p+q)", "(rvs)")};
     SystemBuilder b;
     const int k = b.Axiom(Implication("p", Implication("q", "p")));

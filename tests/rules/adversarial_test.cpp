@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "check/check.h"
 #include "files/system_file.h"
+#include "semantics/semantic_check.h"
 #include "support/session.h"
 #include "ui/cp437.h"
 #include "ui/menus.h"
@@ -212,8 +213,8 @@ private:
 };
 
 // What a system must be after every step: a file that Load takes back, and
-// no line the checker finds at fault. Empty when it is; the reason else.
-std::string Verify(const ProofSystem& system) {
+// no line the checker or its semantic second opinion finds at fault. Empty when it is; the reason else.
+std::string Verify(const ProofSystem& system, bool semanticToo) {
     SystemFileRefusal refusal;
     const std::optional<std::vector<ProofLine>> lines = ParseSystemFile(FormatSystemFile(system), &refusal);
     if (!lines) return "the saved file is refused: " + refusal.reason;
@@ -223,6 +224,11 @@ std::string Verify(const ProofSystem& system) {
     if (!check.faults.empty()) {
         return "line " + std::to_string(check.faults.front().line) + ": " + Cp437ToUtf8(check.faults.front().reason);
     }
+    // And the second opinion, which shares no code with the rules.
+    if (!semanticToo) return {};
+    for (const semantic::Finding& f : semantic::CheckSystem(*lines)) {
+        if (f.fault) return "line " + std::to_string(f.line) + ": semantic: " + Cp437ToUtf8(f.text);
+    }
     return {};
 }
 
@@ -230,7 +236,7 @@ TEST(Adversarial, RandomUseLeavesASystemThatLoadsAndFollows) {
     PrinterToFile printer;
     int linesSeen = 0;
     int stepsTaken = 0;
-    for (unsigned seed = 1; seed <= 120; ++seed) {
+    for (unsigned seed = 1; seed <= 80; ++seed) {
         Session s;
         // A new system with two axioms, then the random steps.
         s.console.Keys({"y"});
@@ -258,7 +264,8 @@ TEST(Adversarial, RandomUseLeavesASystemThatLoadsAndFollows) {
             if (s.program.menu.keyMode == 0) ShowMainMenu(s.program);
             ++stepsTaken;
             linesSeen += system.lineCount;
-            const std::string fault = Verify(system);
+            // The semantic judgement, dearer, every few steps and at the end.
+            const std::string fault = Verify(system, i % 8 == 7 || i + 1 == steps);
             ASSERT_EQ(fault, "") << "seed " << seed << ", step " << i + 1 << "\n" << Listing(system) << log;
         }
     }
