@@ -162,7 +162,7 @@ struct ReadSystem {
 };
 
 std::string FileFailure(const std::string& path, const FileError& error) {
-    return path + ": " + (error.detail.empty() ? FileErrorMessage(error.code) : error.detail);
+    return path + ": " + (error.detail.empty() ? FileErrorMessage(error) : error.detail);
 }
 
 std::string Refused(const std::string& path, const SystemFileRefusal& refusal) {

@@ -25,7 +25,7 @@ std::vector<std::string> PlainFileNames(const std::string& directory) {
     namespace fs = std::filesystem;
     const std::string where = directory.empty() ? std::string(".") : directory;
     auto fail = [&where](const std::error_code& ec) {
-        throw FileError{FileErrorCode(ec.value(), false, where), {}};
+        throw SystemFileError(ec.value(), false, where);
     };
     std::error_code ec;
     fs::directory_iterator it(where, ec);
@@ -136,7 +136,7 @@ void ChgDirCommand(Program& p) {
     p.screen().Locate(16, 1);
     p.screen().Print("Enter new path or press [ENTER]: ");
     std::string text = p.currentPath;
-    LineEdit(p, 47, 3, text);
+    LineEdit(p, 47, 3, text, true);
     p.currentPath = ChangedPath(p.currentPath, p.input.editResult);
     ClearRows(p, 15, 17);
     DrawBars(p, p.menu.menuLevel, 0);
@@ -205,7 +205,7 @@ void EraseCommand(Program& p) {
     s.Locate(16, 1);
     s.Print("Enter filename of file to be erased: ");
     std::string name;
-    LineEdit(p, 12, 1, name);
+    LineEdit(p, 12, 1, name, true);
     name = p.input.editResult;
     if (!name.empty()) {
         ClearRows(p, 16, 17);
@@ -222,9 +222,9 @@ void EraseCommand(Program& p) {
             // The name itself goes: a symbolic link, never the file it
             // names; a directory never.
             struct stat info {};
-            if (::lstat(path.c_str(), &info) != 0) throw FileError{FileErrorCode(errno, true, path), {}};
+            if (::lstat(path.c_str(), &info) != 0) throw SystemFileError(errno, true, path);
             if (S_ISDIR(info.st_mode)) throw FileError{kErrAccess, "Erase removes files, not directories."};
-            if (::unlink(path.c_str()) != 0) throw FileError{FileErrorCode(errno, true, path), {}};
+            if (::unlink(path.c_str()) != 0) throw SystemFileError(errno, true, path);
         }
     }
     ClearRows(p, 15, 17);
@@ -237,14 +237,14 @@ void MkdirCommand(Program& p) {
     s.Locate(16, 1);
     s.Print("Enter name of directory to create: ");
     std::string name;
-    LineEdit(p, 45, 3, name);
+    LineEdit(p, 45, 3, name, true);
     name = p.input.editResult;
     if (!name.empty()) {
         const std::string path = JoinPath(p.currentPath, name);
         ClearRows(p, 15, 17);
         s.Print("Creating ");
         s.PrintGlyphs(path);
-        if (::mkdir(path.c_str(), 0777) != 0) throw FileError{FileErrorCode(errno, false, path), {}};
+        if (::mkdir(path.c_str(), 0777) != 0) throw SystemFileError(errno, false, path);
     }
     ClearRows(p, 15, 17);
     DrawBars(p, p.menu.menuLevel, 0);

@@ -1,6 +1,7 @@
 #include "files/file_error.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "app/commands.h"
@@ -28,6 +29,22 @@ std::string FileErrorMessage(int code) {
         case kErrBadRecord: return "Bad file format.";
         default: return "Error number " + std::to_string(code);
     }
+}
+
+namespace {
+
+bool NamedMessage(int code) { return FileErrorMessage(code).rfind("Error number", 0) != 0; }
+
+}  // namespace
+
+std::string FileErrorMessage(const FileError& error) {
+    std::string message = FileErrorMessage(error.code);
+    if (!NamedMessage(error.code) && !error.reason.empty()) message += " (" + error.reason + ")";
+    return message;
+}
+
+FileError SystemFileError(int errorNumber, bool reading, const std::string& path) {
+    return FileError{FileErrorCode(errorNumber, reading, path), {}, std::strerror(errorNumber)};
 }
 
 int FileErrorCode(int errorNumber, bool reading, const std::string& path) {
@@ -73,7 +90,7 @@ void FileErrorTrap(Program& p, Command command) {
     } catch (const FileError& failure) {
         // The command's files are closed as its stack unwinds.
         ClearRows(p, 15, 17);
-        p.screen().Print(FileErrorMessage(failure.code));
+        p.screen().Print(FileErrorMessage(failure));
         if (!failure.detail.empty()) {
             p.screen().Locate(16, 1);
             p.screen().Print(failure.detail);

@@ -26,10 +26,20 @@ inline constexpr int kErrPathNotFound = 76;
 struct FileError {
     int code;
     std::string detail;
+    // The system's own words for the failure ("Permission denied"), when it
+    // came from the system; shown after a bare "Error number".
+    std::string reason{};
 };
+
+// The failure of a system call with `errorNumber`, as the file commands
+// raise it: its code (FileErrorCode) and the system's reason.
+FileError SystemFileError(int errorNumber, bool reading, const std::string& path);
 
 // The message the trap shows for a code.
 std::string FileErrorMessage(int code);
+// The message for a failure: FileErrorMessage, and after an "Error number"
+// the system's reason in brackets: "Error number 75 (Permission denied)".
+std::string FileErrorMessage(const FileError& error);
 // The code of an operating-system error number. `reading` tells an open
 // for reading (a missing file) from one for writing (a missing directory);
 // `path` is the file concerned.

@@ -166,7 +166,7 @@ void StoreCommand(Program& p) {
             try {
                 WriteWholeFile(ParameterFileName(), FormatParameterFile(st, p.tables));
             } catch (const FileError& e) {
-                failure = FileErrorMessage(e.code);
+                failure = FileErrorMessage(e);
                 if (!e.detail.empty()) failure += ' ' + e.detail;
             }
         }

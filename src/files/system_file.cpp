@@ -41,7 +41,7 @@ std::string FromFile(std::string text) {
 }
 
 [[noreturn]] void Fail(int errorNumber, bool reading, const std::string& path) {
-    throw FileError{FileErrorCode(errorNumber, reading, path), {}};
+    throw SystemFileError(errorNumber, reading, path);
 }
 
 bool Refuse(SystemFileRefusal* refusal, int record, std::string reason, bool limit) {
@@ -414,7 +414,7 @@ std::string AskFileName(Program& p, std::string_view verb) {
     p.screen().Locate(16, 1);
     p.screen().Print("Enter filename to " + std::string(verb));
     std::string offer = p.settings.systemName;
-    LineEdit(p, 12, 0, offer);
+    LineEdit(p, 12, 0, offer, true);
     return p.input.editResult;
 }
 

@@ -183,7 +183,7 @@ void ShowFillMarks(Screen& s, int count, int blanks = 0) {
 
 }  // namespace
 
-void LineEdit(Program& p, int length, int mode, std::string& text) {
+void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces) {
     Screen& s = p.screen();
     InputState& in = p.input;
     bool neutralKey = false;
@@ -240,7 +240,7 @@ void LineEdit(Program& p, int length, int mode, std::string& text) {
                     in.editResult.pop_back();
                     --in.editLength;
                 }
-            } else if (const unsigned char ch = InsertedChar(p, code); ch != 0) {
+            } else if (const unsigned char ch = spaces && code == ' ' && in.keyKind == 1 ? ' ' : InsertedChar(p, code); ch != 0) {
                 s.PrintChar(ch);
                 in.editResult.push_back(static_cast<char>(ch));
                 ++in.editLength;

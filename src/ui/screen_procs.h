@@ -42,7 +42,9 @@ void WaitKeyHere(Program& p);
 
 // Modes: 0 offer `text` as a default, 1 empty field, 2 continue `text` with
 // the present key pending, 3 continue `text` with no key pending.
-void LineEdit(Program& p, int length, int mode, std::string& text);
+// `spaces`: the blank is a character of the text (file names and paths);
+// elsewhere a typed blank inserts nothing.
+void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces = false);
 int InputNumber(Program& p, int length, int col, int row, int hi, int lo, int deflt);
 
 std::string ReplaceChar(std::string text, char find, char replacement);

@@ -504,7 +504,7 @@ TEST(Mkdir, CreatesTheDirectoryOnThePath) {
 
     // One that is there already.
     d.Fail(MkdirCommand, {"in;side*", kEnter});
-    EXPECT_EQ(d.Snap("message").RowText(15).substr(0, 16), "Error number 75 ");
+    EXPECT_EQ(d.Snap("message").RowText(15).substr(0, 30), "Error number 75 (File exists) ");
     // A path that is not there.
     d.p.currentPath = "nodir";
     d.Fail(MkdirCommand, {"X", kEnter});

@@ -34,6 +34,16 @@ TEST(FileError, EveryCodeHasItsMessage) {
     for (const Case& c : cases) EXPECT_EQ(FileErrorMessage(c.code), c.message) << c.code;
 }
 
+// A bare "Error number" says what the system said; a message of its own
+// says enough.
+TEST(FileError, AnErrorNumberCarriesTheSystemsReason) {
+    EXPECT_EQ(FileErrorMessage(SystemFileError(EACCES, false, "x")), "Error number 75 (Permission denied)");
+    EXPECT_EQ(FileErrorMessage(SystemFileError(EEXIST, false, "x")), "Error number 75 (File exists)");
+    EXPECT_EQ(FileErrorMessage(SystemFileError(EMFILE, true, "x")), "Error number 67 (Too many open files)");
+    EXPECT_EQ(FileErrorMessage(SystemFileError(ENOSPC, false, "x")), "Disk full.");
+    EXPECT_EQ(FileErrorMessage(FileError{kErrAccess, "Erase removes files, not directories."}), "Error number 75");
+}
+
 TEST(FileError, SystemErrorsMapOntoTheCodes) {
     TempDir dir;
     std::filesystem::create_directory("there");

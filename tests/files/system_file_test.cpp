@@ -56,6 +56,20 @@ TEST(SystemFile, SaveWritesOneRecordPerLine) {
     EXPECT_EQ(f.p.system.lineCount, 5);  // nothing changes in memory
 }
 
+// A blank typed into a file name is part of the name.
+TEST(SystemFile, FileNamesHoldSpaces) {
+    Files f;
+    SmallSystem(f.p);
+    const std::string saved = FormatSystemFile(f.p.system);
+    f.Run(SaveCommand, {"a b", kEnter});
+    EXPECT_EQ(f.p.settings.systemName, "a b");
+    EXPECT_EQ(ReadFile("a b"), saved);
+    EXPECT_FALSE(std::filesystem::exists("ab"));
+    ResetSystem(f.p);
+    f.Run(LoadCommand, {kEnter});  // the offer is the name saved
+    EXPECT_EQ(f.p.system.lineCount, 5);
+}
+
 TEST(SystemFile, EmptySystemIsAnEmptyFile) {
     Files f;
     f.Run(SaveCommand, {"EMPTY", kEnter});

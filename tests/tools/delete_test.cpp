@@ -714,3 +714,31 @@ TEST(Mem, ShowsTheFreeTextMemoryAsTheStoreReportsIt) {
 }  // namespace
 }  // namespace test
 }  // namespace corvane
+
+namespace corvane::test {
+namespace {
+
+// A loaded axiom that names an earlier line goes with it; the axioms are
+// counted by what they were, so an axiom entered next takes its right
+// place and number, and the saved file checks clean.
+TEST(Delete, AxiomsThatGoWithALineAreCounted) {
+    Session s;
+    WriteFile(s.dir.path() / "AXIOMS",
+              "\"(p>p)\",1,0,-1,\" Axiom\"\r\n\"(q>q)\",1,0,-1,\" Axiom\"\r\n\"(r>r)\",3,0,-1,\" Axiom\"\r\n");
+    s.console.Keys({"n", "AXIOMS", kEnter});     // load at the first question
+    s.console.Keys({Ctrl('d')});                 // Delete line 1, and line 2 with it
+    s.console.Keys({F(8), F(8), "(", "s", F(1), "s", ")", kEnter, kEnter, kEsc});  // a new axiom
+    s.Start();
+    const ProofSystem& sys = s.program.system;
+    ASSERT_EQ(sys.lineCount, 2);
+    EXPECT_EQ(sys.axiomCount, 2);
+    EXPECT_EQ(sys.line(1), (ProofLine{"(r\x1Ar)", " Axiom", 1, 0, kScopeAxiom}));
+    EXPECT_EQ(sys.line(2), (ProofLine{"(s\x1As)", " Axiom", 2, 0, kScopeAxiom}));
+    SystemFileRefusal refusal;
+    const std::optional<std::vector<ProofLine>> lines = ParseSystemFile(FormatSystemFile(sys), &refusal);
+    ASSERT_TRUE(lines.has_value()) << refusal.reason;
+    EXPECT_TRUE(CheckLines(*lines).faults.empty());
+}
+
+}  // namespace
+}  // namespace corvane::test
