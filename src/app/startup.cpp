@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/parameter_file.h"
+#include "files/system_file.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
@@ -80,6 +81,9 @@ void Startup(Program& p, std::string commandLine) {
     s.Clear();
 
     ReadSettings(p);
+    // What an earlier run left behind when it was killed in the middle of
+    // a write.
+    RemoveStrayTemporaries(".");
 
     const std::size_t first = commandLine.find_first_not_of(' ');
     commandLine = first == std::string::npos ? std::string() : commandLine.substr(first);

@@ -155,7 +155,7 @@ void FilesCommand(Program& p) {
         title.resize(Screen::kCols, ' ');
         s.PrintGlyphs(title);
 
-        WriteWholeFile(ListingFileName(), FormatListing(PlainFileNames(p.currentPath)));
+        WriteProgramFile(ListingFileName(), FormatListing(PlainFileNames(p.currentPath)));
         p.fileList = ParseListing(ReadWholeFile(ListingFileName()));
         const int count = static_cast<int>(p.fileList.size());
 

@@ -159,18 +159,23 @@ void StoreCommand(Program& p) {
     if (p.input.keyKind == 1 && p.input.keyCode == kKeyEnter) {
         const Settings& st = p.settings;
         std::string failure;
+        std::string detail;
         if (!StorableText(st.systemName) || !StorableText(st.printerSetup)) {
             // A quoted field cannot hold it; the file would not read back.
             failure = std::string(kDoubleQuoteRefused);
         } else {
             try {
-                WriteWholeFile(ParameterFileName(), FormatParameterFile(st, p.tables));
+                WriteProgramFile(ParameterFileName(), FormatParameterFile(st, p.tables));
             } catch (const FileError& e) {
                 failure = FileErrorMessage(e);
-                if (!e.detail.empty()) failure += ' ' + e.detail;
+                detail = e.detail;
             }
         }
-        if (!failure.empty()) ShowMessage(p, std::string(kStoreFailed) + failure);
+        if (!detail.empty()) {
+            ShowMessageLines(p, std::string(kStoreFailed) + failure, detail);
+        } else if (!failure.empty()) {
+            ShowMessage(p, std::string(kStoreFailed) + failure);
+        }
     }
     RefreshWindow(p);
     DrawBars(p, p.menu.menuLevel, 0);

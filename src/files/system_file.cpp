@@ -1,12 +1,18 @@
 #include "files/system_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "app/commands.h"
@@ -23,7 +29,8 @@ namespace corvane {
 
 namespace {
 
-// Stray temporary files of an interrupted Save are removed when older than this.
+// Stray temporary files whose maker cannot be asked are removed when older
+// than this.
 constexpr std::time_t kStaleTemporarySeconds = 3600;
 // Symbolic links followed before a name is given up as a loop.
 constexpr int kMaxLinkDepth = 40;
@@ -68,12 +75,24 @@ struct Descriptor {
     }
 };
 
+// Who chose the name a file is written under.
+enum class NamedBy { kUser, kProgram };
+
+// A symbolic link that the program follows for a name it chose itself:
+// one of the user's or of root's, as the kernel's protection of links in
+// shared directories has it; a link anyone else made is not followed.
+bool TrustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
+
 // The file a name stands for once symbolic links are followed; a link
-// that names no file yet gives the name it points to.
-std::string FollowLinks(std::string path) {
+// that names no file yet gives the name it points to. For a name the
+// program chose, a link it may not follow raises FileError.
+std::string FollowLinks(std::string path, NamedBy namedBy) {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        if (namedBy == NamedBy::kProgram && !TrustedLink(info)) {
+            throw FileError{kErrAccess, std::string(kForeignLinkReason)};
+        }
         std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
         const ssize_t got = ::readlink(path.c_str(), target.data(), target.size() - 1);
         if (got <= 0) return path;
@@ -95,23 +114,59 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Removes temporary files that an earlier Save left behind when it was
-// killed between naming its file and putting it in place.
-void RemoveStaleTemporaries(const std::string& directory) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(directory, ec);
-    if (ec) return;
-    const std::time_t now = std::time(nullptr);
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) return;
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kSaveTemporaryPrefix, 0) != 0) continue;
-        struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (info.st_uid != ::geteuid() || now - info.st_mtime < kStaleTemporarySeconds) continue;
-        ::unlink(it->path().c_str());
-    }
+// Eight hexadecimal digits that tell this machine and its process-id space
+// from others that may share a directory (a network file system, a
+// container): a process id means something only where it was given.
+const std::string& MachineTag() {
+    static const std::string tag = [] {
+        std::string identity;
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) == 0) identity = host;
+        char space[64] = {};
+        const ssize_t got = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
+        if (got > 0) identity += '\n' + std::string(space, static_cast<std::size_t>(got));
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (const char c : identity) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash));
+        return std::string(digits);
+    }();
+    return tag;
 }
+
+// What the name of a temporary file tells about the process that made it.
+struct TemporaryMaker {
+    bool known = false;        // the name holds a process id and a machine tag
+    bool thisMachine = false;  // ... and the tag is this machine's
+    long pid = 0;
+};
+
+TemporaryMaker MakerOf(std::string_view name) {
+    TemporaryMaker maker;
+    name.remove_prefix(kSaveTemporaryPrefix.size());
+    std::size_t digits = 0;
+    long pid = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && digits < 10) {
+        pid = pid * 10 + (name[digits] - '0');
+        ++digits;
+    }
+    const std::string& tag = MachineTag();
+    if (digits == 0 || pid <= 0 || pid > INT_MAX || name.size() < digits + 1 + tag.size() + 1 ||
+        name[digits] != '@' || name[digits + 1 + tag.size()] != '-') {
+        return maker;
+    }
+    const std::string_view named = name.substr(digits + 1, tag.size());
+    if (named.find_first_not_of("0123456789abcdef") != std::string_view::npos) return maker;
+    maker.known = true;
+    maker.thisMachine = named == tag;
+    maker.pid = pid;
+    return maker;
+}
+
+bool ProcessGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     std::size_t done = 0;
@@ -147,7 +202,7 @@ std::string TemporaryName(const std::string& directory) {
                            static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", stamp);
-    return directory + "/" + std::string(kSaveTemporaryPrefix) + suffix;
+    return directory + "/" + SaveTemporaryStem(::getpid()) + suffix;
 }
 
 // A file without a name in `directory`, or -1 with errno set when the
@@ -190,10 +245,108 @@ bool NameAndReplace(int fd, const std::string& directory, const std::string& tar
     return false;
 }
 
-void WriteInPlace(int fd, std::string_view bytes, const std::string& path) {
-    if (::ftruncate(fd, 0) != 0) Fail(errno, false, path);
-    WriteAll(fd, bytes, path);
-    if (::fsync(fd) != 0 && errno != EINVAL) Fail(errno, false, path);
+// 0 when the file `fd` (as `now` describes it) can take `length` bytes
+// written over it from the start, else the error number the write would
+// meet: EFBIG past the limit of the process's file sizes, ENOSPC past the
+// free space of the file system. The space a file takes is counted in the
+// file system's blocks, so that the holes of a sparse file count as the
+// space they will need.
+int RoomFor(int fd, const struct stat& now, std::size_t length) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        length > static_cast<unsigned long long>(limit.rlim_cur)) {
+        return EFBIG;
+    }
+    struct statvfs space {};
+    if (::fstatvfs(fd, &space) != 0) return 0;  // no figures: the write itself will tell
+    const unsigned long long unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
+    if (unit == 0) return 0;
+    const unsigned long long needed = (length + unit - 1) / unit * unit;
+    const unsigned long long held = static_cast<unsigned long long>(now.st_blocks) * 512u;
+    if (needed <= held) return 0;
+    // Root may use the blocks that the file system keeps back for it.
+    const unsigned long long blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    return needed - held > blocks * unit ? ENOSPC : 0;
+}
+
+// Writes `bytes` at `offset` on; the count written, and errno at a failure.
+std::size_t WriteAt(int fd, std::string_view bytes, off_t offset, int& error) {
+    std::size_t done = 0;
+    error = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (put == 0) {
+            error = ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return done;
+}
+
+// The whole contents of the open file `fd`, or nothing when they cannot
+// be read.
+std::optional<std::string> ContentsOf(int fd, const struct stat& now) {
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(now.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(contents.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    return contents;
+}
+
+bool Synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+// Writes the file where it stands, for a directory where no new file can
+// be made beside it. Nothing is touched unless the new bytes fit; they go
+// over the old ones from the start, and only when they are on the disk is
+// the file cut to their length. When a step fails, the old bytes are put
+// back (when the file could be read) and the failure is raised.
+void WriteInPlace(int fd, bool readable, std::string_view bytes, const std::string& path) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) Fail(errno, false, path);
+    if (const int error = RoomFor(fd, now, bytes.size()); error != 0) Fail(error, false, path);
+    std::optional<std::string> old;
+    if (readable) {
+        old = ContentsOf(fd, now);
+        if (!old) Fail(errno, false, path);
+    }
+    std::size_t touched = 0;  // bytes from the start that may hold new ones
+    bool cut = false;         // the file was cut below its old length
+    auto fail = [&](int error) {
+        if (old) {
+            // Back to the old length first: that gives up the blocks the
+            // new bytes took beyond it.
+            [[maybe_unused]] const int rc = ::ftruncate(fd, static_cast<off_t>(old->size()));
+            const std::size_t back = cut ? old->size() : std::min(touched, old->size());
+            int ignored = 0;
+            WriteAt(fd, std::string_view(*old).substr(0, back), 0, ignored);
+            Synced(fd);
+        }
+        Fail(error, false, path);
+    };
+    int error = 0;
+    touched = WriteAt(fd, bytes, 0, error);
+    if (error != 0) fail(error);
+    if (!Synced(fd)) fail(errno);
+    const auto length = static_cast<off_t>(bytes.size());
+    if (now.st_size > length || (old && static_cast<off_t>(old->size()) > length)) {
+        cut = true;
+        if (::ftruncate(fd, length) != 0) fail(errno);
+        if (!Synced(fd)) fail(errno);
+    }
 }
 
 }  // namespace
@@ -335,21 +488,36 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const std::string target = FollowLinks(path);
+namespace {
+
+void WriteFileNamedBy(const std::string& path, std::string_view bytes, NamedBy namedBy) {
+    const std::string target = FollowLinks(path, namedBy);
+    // A name the program chose is not followed further: a link put in
+    // place of the file since it was looked at is refused.
+    const int noFollow = namedBy == NamedBy::kProgram ? O_NOFOLLOW : 0;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     Descriptor old;
+    bool oldReadable = false;
     if (exists) {
         if (S_ISDIR(existing.st_mode)) throw FileError{kErrBadFileName, {}};
         // Only a plain file is replaced: never a device, a pipe or a socket.
         if (!S_ISREG(existing.st_mode)) throw FileError{kErrBadFileName, {}};
         // The file must take a direct write, or it is not written at all.
-        old.fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        // Read as well where it may be, so that a write in place can put
+        // the old bytes back.
+        const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow;
+        old.fd = ::open(target.c_str(), O_RDWR | flags);
+        oldReadable = old.fd >= 0;
+        if (old.fd < 0 && errno == EACCES) old.fd = ::open(target.c_str(), O_WRONLY | flags);
         if (old.fd < 0) Fail(errno, false, target);
     }
     const std::string directory = DirectoryOf(target);
-    RemoveStaleTemporaries(directory);
+    RemoveStrayTemporaries(directory);
+    auto writeInPlace = [&]() {
+        WriteInPlace(old.fd, oldReadable, bytes, target);
+        if (old.Close() != 0) Fail(errno, false, target);
+    };
 
     const struct stat* previous = exists ? &existing : nullptr;
     Descriptor unnamed(OpenUnnamed(directory, 0600));
@@ -364,33 +532,21 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
         }
         unnamedError = errno;
         unnamed.Close();
-        if (CannotMakeFileThere(unnamedError) && old.fd >= 0) {
-            WriteInPlace(old.fd, bytes, target);
-            if (old.Close() != 0) Fail(errno, false, target);
-            return;
-        }
+        if (CannotMakeFileThere(unnamedError) && old.fd >= 0) return writeInPlace();
         // No name can be given to it here (no /proc): a named file instead.
     } else if (!UnnamedUnsupported(unnamedError)) {
-        if (CannotMakeFileThere(unnamedError) && old.fd >= 0) {
-            WriteInPlace(old.fd, bytes, target);
-            if (old.Close() != 0) Fail(errno, false, target);
-            return;
-        }
+        if (CannotMakeFileThere(unnamedError) && old.fd >= 0) return writeInPlace();
         Fail(unnamedError, false, target);
     }
 
     // A named temporary file, renamed over the target when whole.
-    std::string pattern = directory + "/" + std::string(kSaveTemporaryPrefix) + "XXXXXX";
+    std::string pattern = directory + "/" + SaveTemporaryStem(::getpid()) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Descriptor named(::mkstemp(name.data()));
     if (named.fd < 0) {
         const int error = errno;
-        if (CannotMakeFileThere(error) && old.fd >= 0) {
-            WriteInPlace(old.fd, bytes, target);
-            if (old.Close() != 0) Fail(errno, false, target);
-            return;
-        }
+        if (CannotMakeFileThere(error) && old.fd >= 0) return writeInPlace();
         Fail(error, false, target);
     }
     const std::string temporary = name.data();
@@ -407,6 +563,47 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (named.Close() != 0) Fail(errno, false, target);
     if (::rename(temporary.c_str(), target.c_str()) != 0) Fail(errno, false, target);
     remover.armed = false;
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+    WriteFileNamedBy(path, bytes, NamedBy::kUser);
+}
+
+void WriteProgramFile(const std::string& path, std::string_view bytes) {
+    WriteFileNamedBy(path, bytes, NamedBy::kProgram);
+}
+
+bool LeadsThroughForeignLink(const std::string& path) {
+    try {
+        FollowLinks(path, NamedBy::kProgram);
+    } catch (const FileError&) {
+        return true;
+    }
+    return false;
+}
+
+std::string SaveTemporaryStem(long pid) {
+    return std::string(kSaveTemporaryPrefix) + std::to_string(pid) + "@" + MachineTag() + "-";
+}
+
+void RemoveStrayTemporaries(const std::string& directory) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory, ec);
+    if (ec) return;
+    const std::time_t now = std::time(nullptr);
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return;
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kSaveTemporaryPrefix, 0) != 0) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        const TemporaryMaker maker = MakerOf(name);
+        const bool stray = maker.known && maker.thisMachine ? ProcessGone(maker.pid)
+                                                           : now - info.st_mtime >= kStaleTemporarySeconds;
+        if (stray) ::unlink(it->path().c_str());
+    }
 }
 
 std::string AskFileName(Program& p, std::string_view verb) {

@@ -54,9 +54,24 @@ long TextBytes(const std::vector<ProofLine>& lines);
 // (invisible until then where the system allows it). A symbolic link is
 // written through to the file it names; the owner and mode of a replaced
 // file are kept; a file that could not be opened for writing is refused
-// as a direct write would be; a writable file in a directory where no new
-// file can be made is written in place. Raises FileError.
+// as a direct write would be. A writable file in a directory where no new
+// file can be made is written in place: only when the free space holds
+// the new bytes, over the old ones and then cut to length, and with the
+// old bytes put back when the write fails. Raises FileError. For the files
+// the user names (Save, printing and tables to disk).
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+// WriteWholeFile for the files the program names itself (the parameter
+// file, the listing file): a symbolic link on the way to the file that
+// belongs neither to the user nor to root is not followed, so that a link
+// planted in a shared directory cannot turn the write onto another file;
+// the write is refused with kErrAccess and kForeignLinkReason.
+void WriteProgramFile(const std::string& path, std::string_view bytes);
+// Why a file the program names was not written.
+inline constexpr std::string_view kForeignLinkReason = "The name leads through a symbolic link owned by another user.";
+// True when the name of a file the program names leads through a symbolic
+// link that WriteProgramFile would not follow.
+bool LeadsThroughForeignLink(const std::string& path);
+
 // Reads a regular file whole; anything else (a directory, a device, a
 // pipe) is a bad file name, refused before a byte is read. Raises
 // FileError; a file larger than kLargestSystemFile is refused as a limit.
@@ -64,6 +79,15 @@ std::string ReadWholeFile(const std::string& path);
 
 // The temporary files of a Save have names that start with this.
 inline constexpr std::string_view kSaveTemporaryPrefix = ".corvane-save-";
+// The start of the names of the temporary files that the process `pid` of
+// this machine makes: the prefix, the process id, "@", a tag of the
+// machine (its host name and process-id space) and "-".
+std::string SaveTemporaryStem(long pid);
+// Removes the temporary files that an interrupted write left in
+// `directory`: plain files of the user, named by a process of this machine
+// that is gone; those of another machine, and those named without a
+// process id, once they are an hour old.
+void RemoveStrayTemporaries(const std::string& directory);
 
 // The file-name prompt of Load, Save and printing to disk.
 std::string AskFileName(Program& p, std::string_view verb);

@@ -151,15 +151,14 @@ TEST(Save, AWritableFileInAClosedDirectoryIsWrittenInPlace) {
     struct stat before {};
     ASSERT_EQ(::stat("closed/OPEN", &before), 0);
     const int result = AsUnprivileged([&f]() { return f.Save("closed/OPEN").empty() ? 0 : 1; });
+    // A new file cannot be made there at all.
+    const int refused = AsUnprivileged([&f]() { return f.Save("closed/NEW") == "Error number 75" ? 0 : 1; });
     ::chmod("closed", 0755);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile("closed/OPEN"), kTwoLines);
     struct stat after {};
     ASSERT_EQ(::stat("closed/OPEN", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-
-    // A new file cannot be made there at all.
-    const int refused = AsUnprivileged([&f]() { return f.Save("closed/NEW") == "Error number 75" ? 0 : 1; });
     EXPECT_EQ(refused, 0);
     EXPECT_FALSE(std::filesystem::exists("closed/NEW"));
 }
