@@ -241,7 +241,8 @@ std::string UsageText() {
            "\n"
            "Environment:\n"
            "  CORVANE_PAUSE=0        no pauses (title screen, created lines)\n"
-           "  CORVANE_PRINTER        where printing goes: a path, or |command (default |lp)\n";
+           "  CORVANE_PRINTER        where printing goes: a path, or |command (default |lp)\n"
+           "  CORVANE_PRINTER_TIMEOUT  printer wait in seconds (default 30; 0 no limit)\n";
 }
 
 }  // namespace corvane

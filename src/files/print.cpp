@@ -202,7 +202,7 @@ void AskAndPrint(Program& p) {
                        DiskRecords(p.system, first, last, p.settings));
     } else {
         const std::string bytes = PrinterBytes(p.system, first, last, p.settings);
-        const std::unique_ptr<Printer> printer = Printer::Open();
+        const std::unique_ptr<Printer> printer = Printer::Open(p.console);
         printer->Write(bytes);
         printer->Close();
     }

@@ -214,7 +214,7 @@ bool WriteTruthTable(Program& p, const TableOutput& out) {
             for (std::string& line : lines) WriteOutputLine(p, line, kTableToDisk);
             WriteWholeFile(path, bytes.str());
         } else {
-            std::unique_ptr<Printer> printer = Printer::Open();
+            std::unique_ptr<Printer> printer = Printer::Open(p.console);
             // The control bytes go out as they are, before the first line.
             printer->Write(p.settings.printerControl + "\r\n");
             ClearRows(p, 15, 17);

@@ -1,7 +1,10 @@
 // Print: the rows of a proof line, their wrapping and pages, the .DOC file
 // and the printer bytes, and the dialog that leads to them.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -415,12 +418,34 @@ TEST(PrintCommand, EscAtAnyPromptWritesNothing) {
 }
 
 TEST(PrintCommand, AFailingPrinterCommandGivesTheDeviceMessage) {
-    Printing f;
-    ::setenv("CORVANE_PRINTER", "|false", 1);
-    f.b.console.Keys({kEnter, kEnter, kEnter, kEnter});
-    f.b.console.Snap("message");
-    f.Run();
-    EXPECT_EQ(RowUtf8(f.b.console.snaps.at("message"), 15).substr(0, 33), "Device I/O error.  Check Printer.");
+    const struct {
+        const char* name;
+        const char* printer;
+        const char* timeLimit;  // seconds
+        int idle;               // ticks of the console before Esc, or without Esc
+        bool esc;
+    } cases[] = {
+        {"a command that fails", "|false", "0", 0, false},
+        // Commands that never read and would end well after 30 seconds.
+        {"Esc while the printer waits", "|exec sleep 30", "0", 2, true},
+        {"the time limit", "|exec sleep 30", "0.2", 1000, false},
+    };
+    for (const auto& c : cases) {
+        Printing f;
+        ::setenv("CORVANE_PRINTER", c.printer, 1);
+        ::setenv("CORVANE_PRINTER_TIMEOUT", c.timeLimit, 1);
+        f.b.console.Keys({kEnter, kEnter, kEnter, kEnter});
+        f.b.console.Idle(c.idle);
+        if (c.esc) f.b.console.Key(kEsc);
+        f.b.console.Snap("message");
+        f.Run();
+        ::unsetenv("CORVANE_PRINTER_TIMEOUT");
+        EXPECT_EQ(RowUtf8(f.b.console.snaps.at("message"), 15).substr(0, 33), "Device I/O error.  Check Printer.")
+            << c.name;
+        EXPECT_EQ(f.p.settings.systemName, "23-AXIOM");
+        // The command is gone, not even a zombie of it is left.
+        EXPECT_TRUE(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) << c.name;
+    }
 }
 
 TEST(PrintCommand, AFailedDiskPrintGivesTheNameBack) {

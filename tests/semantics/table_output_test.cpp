@@ -1,7 +1,10 @@
 #include "semantics/table_output.h"
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -399,9 +402,13 @@ TEST(TruthTable, AFailingDestinationIsTheDeviceError) {
     };
     const Case cases[] = {
         {"a printer command that fails", "|false", {"2", kEnter, kEnter}},
+        // It would end well after 30 seconds; without a time limit only
+        // Esc ends the wait.
+        {"a printer command that reads nothing, given up", "|exec sleep 30", {"2", kEnter, kEnter, kEsc}},
         {"a printer that cannot be opened", "/nonexistent-directory/printer", {"2", kEnter, kEnter}},
         {"a table file in a missing directory", "", {"1", kEnter, "nodir/T.TBL", kEnter, kEnter}},
     };
+    ::setenv("CORVANE_PRINTER_TIMEOUT", "0", 1);
     for (const Case& c : cases) {
         Table t;
         const PrinterVariable printer(c.printer);
@@ -420,7 +427,9 @@ TEST(TruthTable, AFailingDestinationIsTheDeviceError) {
         EXPECT_EQ(t.p.outputFile1, nullptr);
         EXPECT_EQ(t.p.outputFile2, nullptr);
         EXPECT_TRUE(Files().empty()) << c.name;
+        EXPECT_TRUE(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) << c.name;
     }
+    ::unsetenv("CORVANE_PRINTER_TIMEOUT");
 }
 
 // As a user meets it: a loaded system, Other and Table, the table on the

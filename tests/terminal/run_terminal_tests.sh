@@ -457,6 +457,48 @@ scenario_signals_keep_unsaved_work() {
     tt_expect_stderr "corvane: the unsaved system was written to 23-AXIOM.sa1"
 }
 
+# Ctrl+P to the printer, every question answered with its default, until
+# the program says that it sends.
+print_to_the_printer() {
+    tt_keys C-p
+    tt_wait_row 15 "Print lines to [1]=Disk or [2]=Printer?"
+    tt_keys Enter
+    tt_wait_row 15 "Start line:"
+    tt_keys Enter
+    tt_wait_row 16 "End line:"
+    tt_keys Enter
+    tt_wait_row 15 "Press [ENTER] to print lines"
+    tt_keys Enter
+    tt_wait_row 15 "Sending 23-AXIOM"
+}
+
+# A printer that takes nothing keeps nobody waiting: Esc gives the job up
+# with the device message, and a signal while the printer waits ends the
+# program as anywhere else, the unsaved work written. The printer's
+# command outlives neither.
+scenario_printer_that_takes_nothing_is_given_up() {
+    local pids="$TT_ROOT/$TT_PREFIX-printer.pid" printer
+    TT_ENV=("CORVANE_PRINTER=|echo \$\$ > '$pids'; exec sleep 300" CORVANE_PRINTER_TIMEOUT=0)
+    start_with_an_unsaved_axiom
+    print_to_the_printer
+    tt_until "the printer command to start" test -s "$pids"
+    printer=$(<"$pids")
+    tt_keys Escape
+    tt_wait_row 15 "Device I/O error.  Check Printer."
+    tt_until "the printer command to end" eval "! kill -0 $printer 2>/dev/null"
+    tt_keys Enter
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    rm -f "$pids"
+    print_to_the_printer
+    tt_until "the printer command to start" test -s "$pids"
+    printer=$(<"$pids")
+    tt_signal TERM
+    tt_expect_exit 143
+    tt_expect_file 23-AXIOM.sav "$one_axiom_record"
+    tt_expect_stderr "corvane: the unsaved system was written to 23-AXIOM.sav"
+    ! kill -0 "$printer" 2>/dev/null || tt_fail "the printer command outlived the program"
+}
+
 # Nothing is written when nothing is unsaved: an empty system, or the
 # system just saved with Ctrl+W.
 scenario_signals_without_unsaved_work_write_nothing() {
