@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/parameter_file.h"
+#include "files/recovery.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
@@ -105,6 +106,9 @@ void Startup(Program& p, std::string commandLine) {
 
     ResetSystem(p);
     DrawMainFrame(p);
+    // Work that an earlier run could not save is named before anything else
+    // is asked.
+    ShowRecoveryNotice(p);
     FileErrorTrap(p, NewSystemCommand);
     RefreshWindow(p);
     MainLoop(p);
