@@ -132,10 +132,13 @@ bool IsRecoveryName(std::string_view name) {
     const std::size_t dot = name.find('.');
     if (dot == 0 || dot == std::string_view::npos || dot > kStemLength) return false;
     const std::string_view stem = name.substr(0, dot);
-    for (int attempt = 0; attempt < kRecoveryAttempts; ++attempt) {
-        if (RecoveryName(stem, attempt) == name) return true;
-    }
-    return false;
+    if (RecoveryStem(stem) != stem) return false;  // a character a stem never holds
+    const std::string_view suffix = name.substr(dot + 1);
+    const auto digit = [&suffix](std::size_t i, char lowest) { return suffix[i] >= lowest && suffix[i] <= '9'; };
+    if (suffix.size() != 3) return false;
+    if (suffix == "sav") return true;
+    if (suffix.substr(0, 2) == "sa") return digit(2, '1');      // .sa1 .. .sa9
+    return suffix[0] == 's' && digit(1, '1') && digit(2, '0');  // .s10 .. .s99
 }
 
 std::vector<std::string> RecoveryPlaces() {
@@ -191,7 +194,7 @@ std::string RecoveryReport(const RecoveryResult& result) {
 std::vector<WaitingRecovery> FindRecoveryFiles(const std::vector<std::string>& places) {
     std::vector<WaitingRecovery> found;
     std::vector<std::pair<dev_t, ino_t>> seen;
-    const uid_t user = ::getuid();
+    const uid_t user = ::geteuid();
     for (const std::string& place : places) {
         const int directory = ::open(place.empty() ? "." : place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (directory < 0) continue;

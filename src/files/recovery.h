@@ -56,9 +56,10 @@ struct WaitingRecovery {
 };
 
 // The recovery files of this user in these directories, newest first: a
-// regular file (not a link) under a recovery name, owned by the real user,
-// readable and writable by no one else, holding a system that loads. The
-// places are searched as they are listed, and nothing in them is changed.
+// regular file (not a link) under a recovery name, owned by the user the
+// program runs as, readable and writable by no one else, holding a system
+// that loads. The places are searched as they are listed, and nothing in
+// them is changed.
 std::vector<WaitingRecovery> FindRecoveryFiles(const std::vector<std::string>& places);
 
 // The two rows of the start-up notice about the newest of them (also how

@@ -370,8 +370,11 @@ TEST(Recovery, RecoveryNamesAreKnownAgain) {
     for (const char* name : {"23-AXIOM.sav", "23-AXIOM.sa1", "23-AXIOM.s10", "23-AXIOM.s99", "X.sav", "CORVANE.sav"})
         EXPECT_TRUE(IsRecoveryName(name)) << name;
     for (const char* name : {"23-AXIOM", "23-AXIOM.SAV", "23-AXIOM.sa0", "23-AXIOM.s100", "23-AXIOM.s01",
-                             "23-AXIOM.s9", "NINECHARS.sav", ".sav", "a.b.sav", "X.sav~", "X.savx"})
+                             "23-AXIOM.s9", "23-AXIOM.sb1", "23-AXIOM.t10", "NINECHARS.sav", ".sav", "a.b.sav",
+                             "X.sav~", "X.savx", "A\\B.sav", "A\x01B.sav"})
         EXPECT_FALSE(IsRecoveryName(name)) << name;
+    for (int attempt = 0; attempt < 100; ++attempt)
+        EXPECT_TRUE(IsRecoveryName(RecoveryName("PROOF.SYS", attempt))) << attempt;
 }
 
 // What a search finds in a directory: only the user's own recovery files,
