@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "files/parameter_file.h"
 #include "files/system_file.h"
+#include "files/recovery.h"
 #include "ui/menus.h"
 #include "ui/proof_window.h"
 #include "ui/screen_procs.h"
@@ -32,6 +33,12 @@ int ColourValue(std::string_view text) {
     const double v = NumericValue(text);
     return static_cast<int>(std::lround(std::fmax(std::fmin(v, 1e6), -1e6)));
 }
+
+// A colour number as the screen takes it: the foreground modulo 32 (16 and
+// more blink), the background modulo 16. The settings keep that colour, so
+// that Store writes one the parameter file reads back.
+int Foreground(std::string_view text) { return ((ColourValue(text) % 32) + 32) % 32; }
+int Background(std::string_view text) { return ((ColourValue(text) % 16) + 16) % 16; }
 
 // 1-based position of the first blank at or after `from`, 0 if none.
 int BlankFrom(std::string_view text, int from) {
@@ -65,13 +72,13 @@ void ParseCommandLine(Program& p, std::string_view text) {
     if (static_cast<unsigned char>(text[0]) > 64) {
         p.settings.systemName = std::string(blank == 0 ? text : text.substr(0, static_cast<std::size_t>(blank - 1)));
         if (blank > 0) {
-            p.settings.colour1 = ColourValue(Mid(text, blank + 1, 2));
+            p.settings.colour1 = Foreground(Mid(text, blank + 1, 2));
             const int next = BlankFrom(text, blank + 1);
-            if (next > 0) p.settings.colour2 = ColourValue(Mid(text, next + 1, 2));
+            if (next > 0) p.settings.colour2 = Background(Mid(text, next + 1, 2));
         }
     } else {
-        p.settings.colour1 = ColourValue(blank == 0 ? text : text.substr(0, static_cast<std::size_t>(blank - 1)));
-        if (blank > 0) p.settings.colour2 = ColourValue(Mid(text, blank + 1, 2));
+        p.settings.colour1 = Foreground(blank == 0 ? text : text.substr(0, static_cast<std::size_t>(blank - 1)));
+        if (blank > 0) p.settings.colour2 = Background(Mid(text, blank + 1, 2));
     }
 }
 
@@ -103,6 +110,9 @@ void Startup(Program& p, std::string commandLine) {
 
     ResetSystem(p);
     DrawMainFrame(p);
+    // Work that an earlier run could not save is named before anything else
+    // is asked.
+    ShowRecoveryNotice(p);
     FileErrorTrap(p, NewSystemCommand);
     RefreshWindow(p);
     MainLoop(p);

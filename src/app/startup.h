@@ -12,7 +12,9 @@ struct Program;
 // and the key loop. Returns when the user has left through the Exit prompt.
 void Startup(Program& p, std::string commandLine);
 // The command line after the program name: a system name, then up to two
-// colour numbers; or the colour numbers alone.
+// colour numbers; or the colour numbers alone. A colour is kept as the
+// screen shows it: the foreground 0..31 (16 and more blink), the background
+// 0..15.
 void ParseCommandLine(Program& p, std::string_view text);
 void MainLoop(Program& p);
 void DispatchOrdinaryKey(Program& p);

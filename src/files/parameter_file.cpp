@@ -2,7 +2,6 @@
 #include "files/parameter_file.h"
 
 #include <cctype>
-#include <climits>
 #include <vector>
 
 #include "app/commands.h"
@@ -23,24 +22,30 @@ constexpr std::string_view kStorePrompt = "Press [ENTER] to save current setting
 constexpr std::string_view kStoreFailed = "Settings not saved. ";
 
 // Reads record 1 field by field into the settings; false at the first
-// field that is not there in its form.
+// field that is not there in its form or holds a value outside its range.
 bool ReadFirstRecord(std::string_view record, Settings& st, TruthTables& tables) {
     RecordReader r(record);
-    int* const numbers[] = {&st.leftMargin, &st.margin1, &st.margin2, &st.linesPerPage, &st.colour1, &st.colour2};
-    for (int* field : numbers) {
-        if (!r.Number(*field, INT_MIN, INT_MAX) || !r.Comma()) return false;
+    const struct {
+        int* field;
+        StoredRange range;
+    } numbers[] = {{&st.leftMargin, kLeftMarginRange}, {&st.margin1, kMarginRange},
+                   {&st.margin2, kMarginRange},        {&st.linesPerPage, kLinesPerPageRange},
+                   {&st.colour1, kForegroundRange},    {&st.colour2, kBackgroundRange}};
+    for (const auto& n : numbers) {
+        if (!r.Number(*n.field, n.range.low, n.range.high) || !r.Comma()) return false;
     }
     int count = 0;
-    if (!r.Number(count, INT_MIN, INT_MAX) || count < 1 || count > kMaxTruthValues) return false;
+    if (!r.Number(count, kValueCountRange.low, kValueCountRange.high)) return false;
     tables.valueCount = count;
-    if (!r.Comma() || !r.Text(st.printerSetup) || !r.Comma() || !r.Text(st.systemName)) return false;
+    if (!r.Comma() || !r.Text(st.printerSetup) || st.printerSetup.size() > kPrinterSetupLength) return false;
+    if (!r.Comma() || !r.Text(st.systemName) || st.systemName.size() > kStoredNameLength) return false;
     return r.AtEnd();
 }
 
 bool ReadCell(std::string_view record, int& cell) {
     RecordReader r(record);
     int value = 0;
-    if (!r.Number(value, INT_MIN, INT_MAX) || !r.AtEnd()) return false;
+    if (!r.Number(value, kTruthValueRange.low, kTruthValueRange.high) || !r.AtEnd()) return false;
     cell = value;
     return true;
 }
@@ -73,6 +78,11 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string ParameterFileName() { return parameterBase + ".pin"; }
+
+bool PrintLayoutInRange(const Settings& st) {
+    return kLeftMarginRange.Holds(st.leftMargin) && kMarginRange.Holds(st.margin1) &&
+           kMarginRange.Holds(st.margin2) && kLinesPerPageRange.Holds(st.linesPerPage);
+}
 
 std::string FormatParameterFile(const Settings& st, const TruthTables& tables) {
     std::string out;

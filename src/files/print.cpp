@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/program.h"
 #include "files/file_error.h"
+#include "files/parameter_file.h"
 #include "files/printer.h"
 #include "files/system_file.h"
 #include "formula/symbols.h"
@@ -22,15 +23,24 @@ bool IsBinaryConnective(char c) { return c == kImplies || c == 'v' || c == '+' |
 
 // Cuts the first `count` characters off `text`; the rest, after `lead`,
 // stays in it.
-std::string Cut(std::string& text, int count, std::string_view lead) {
-    const std::size_t n = std::min(static_cast<std::size_t>(count), text.size());
+std::string Cut(std::string& text, long long count, std::string_view lead) {
+    const std::size_t n = static_cast<std::size_t>(std::min(std::max(count, 0LL), static_cast<long long>(text.size())));
     std::string piece = text.substr(0, n);
     text = std::string(lead) + text.substr(n);
     return piece;
 }
 
 // Whether a text is too long for a field of `width` characters.
-bool LongerThan(const std::string& text, int width) { return static_cast<long>(text.size()) > width; }
+bool LongerThan(const std::string& text, long long width) { return static_cast<long long>(text.size()) > width; }
+
+// The width of the right piece: margin2 - 1, without overflow.
+long long RightWidth(int margin2) { return static_cast<long long>(margin2) - 1; }
+
+// The last position (1-based) a break may take in a text of `size`
+// characters within a field of `width`.
+int BreakTop(long long width, std::size_t size) {
+    return static_cast<int>(std::clamp<long long>(width, 0, static_cast<long long>(size)));
+}
 
 const std::string kLineEnd = "\r\n";
 
@@ -49,24 +59,24 @@ std::string RightText(const ProofLine& line) {
 
 std::string WrapFormulaPart(std::string& text, int margin1) {
     // Positions are counted from 1: the ")" at i - 1, the connective at i.
-    const int top = std::min(margin1, static_cast<int>(text.size()));
+    const int top = BreakTop(margin1, text.size());
     for (int i = top; i >= 2; --i) {
         if (text[static_cast<std::size_t>(i - 2)] == ')' && IsBinaryConnective(text[static_cast<std::size_t>(i - 1)]))
             return Cut(text, i, "     ");
     }
-    const int width = std::max(margin1, 1);
+    const long long width = std::max(margin1, 1);
     return Cut(text, width, width > 5 ? "     " : "");
 }
 
 std::string WrapJustificationPart(std::string& text, int margin2) {
-    const int top = std::min(margin2 - 1, static_cast<int>(text.size()));
+    const int top = BreakTop(RightWidth(margin2), text.size());
     for (int i = top; i >= 1; --i) {
         if (text[static_cast<std::size_t>(i - 1)] == ';') return Cut(text, i, "    ");
     }
     for (int i = top; i >= 1; --i) {
         if (IsBinaryConnective(text[static_cast<std::size_t>(i - 1)])) return Cut(text, i, "     ");
     }
-    const int width = std::max(margin2 - 1, 1);
+    const long long width = std::max<long long>(RightWidth(margin2), 1);
     return Cut(text, width, width > 4 ? "    " : "");
 }
 
@@ -80,7 +90,7 @@ std::vector<PrintRow> LineRows(std::string leftText, std::string rightText, int 
             row.left = std::move(leftText);
             leftText.clear();
         }
-        if (LongerThan(rightText, margin2 - 1)) {
+        if (LongerThan(rightText, RightWidth(margin2))) {
             row.right = WrapJustificationPart(rightText, margin2);
         } else {
             row.right = std::move(rightText);
@@ -107,18 +117,21 @@ std::string DiskRecords(const ProofSystem& system, int first, int last, const Se
 }
 
 std::string PrinterBytes(const ProofSystem& system, int first, int last, const Settings& settings) {
+    // Beyond the ranges the settings dialog and the parameter file keep
+    // to, rows and pages would have no sensible size.
+    if (!PrintLayoutInRange(settings)) throw FileError{kErrIllegalFunction, {}};
     std::string out = settings.printerControl + kLineEnd;
     int pageRow = 1;  // the row of the control string
-    const long field = 80L - settings.leftMargin - settings.margin2;
-    const auto emptyRows = [&out](long count) {
-        for (long i = 0; i < count; ++i) out += kLineEnd;
+    const long long field = 80LL - settings.leftMargin - settings.margin2;
+    const auto emptyRows = [&out](long long count) {
+        for (long long i = 0; i < count; ++i) out += kLineEnd;
     };
     for (int n = first; n <= last; ++n) {
         const ProofLine& line = system.line(n);
         for (const PrintRow& row : LineRows(LeftText(n, line, kPrintToPrinter), RightText(line), settings.margin1,
                                             settings.margin2)) {
-            const long padding = field - static_cast<long>(row.left.size());
-            if (settings.leftMargin < 0 || padding < 0) throw FileError{kErrIllegalFunction, {}};
+            const long long padding = field - static_cast<long long>(row.left.size());
+            if (padding < 0) throw FileError{kErrIllegalFunction, {}};
             out += std::string(static_cast<std::size_t>(settings.leftMargin), ' ');
             out += ReplaceChar(row.left, kImplies, '>');
             out += std::string(static_cast<std::size_t>(padding), ' ');

@@ -62,8 +62,9 @@ std::vector<PrintRow> LineRows(std::string leftText, std::string rightText, int 
 std::string DiskRecords(const ProofSystem& system, int first, int last, const Settings& settings);
 // The bytes sent to the printer for lines first..last: the control string
 // and a line end, the rows with their page ends, and empty rows to the end
-// of the last page. A left piece wider than its field (margins outside
-// the bounds of the settings dialog) raises FileError code 5.
+// of the last page. Margins or a page length outside the ranges the
+// parameter file keeps to, or a left piece wider than its field (margins
+// beyond the room the settings dialog gives them), raise FileError code 5.
 std::string PrinterBytes(const ProofSystem& system, int first, int last, const Settings& settings);
 
 // The name offered for printing to disk: the first 8 characters of a name

@@ -130,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"BlanksNotCollapsed", "MYSYS  15", "MYSYS", 1, 15},
                       CommandLineCase{"ColourNotANumber", "MYSYS xx 7", "MYSYS", 0, 7},
                       CommandLineCase{"DrivePath", "C:PROOFS 2", "C:PROOFS", 2, 5},
-                      CommandLineCase{"LowerCaseName", "peano", "peano", 3, 5}),
+                      CommandLineCase{"LowerCaseName", "peano", "peano", 3, 5},
+                      // Kept as the screen shows them: 16 more blinks, the
+                      // background has 16 colours.
+                      CommandLineCase{"BlinkingForeground", "MYSYS 20 1", "MYSYS", 20, 1},
+                      CommandLineCase{"BeyondTheColours", "MYSYS 99 -1", "MYSYS", 3, 15},
+                      CommandLineCase{"LargeFirstColour", "100033 17", "23-AXIOM", 1, 1},
+                      CommandLineCase{"NegativeColours", "-5 -9", "23-AXIOM", 27, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExitCommand, OnlyYesEndsTheProgram) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -58,11 +59,13 @@ struct Changed {
         settings.printerSetup = "1B451b";
         settings.systemName = "MYSYS.TXT";
         tables.valueCount = 5;
+        // Truth values 2 to 5, none a default, also beyond the square of
+        // valueCount (the Values command keeps those of a larger count).
         int n = 0;
         for (auto& left : tables.connectiveTable)
             for (auto& right : left)
-                for (int& cell : right) cell = (n++ * 7) % 11 - 3;
-        for (int i = 0; i < kMaxTruthValues; ++i) tables.negationTable[i] = 40 + i;
+                for (int& cell : right) cell = 2 + (n++ * 7) % 4;
+        for (int i = 0; i < kMaxTruthValues; ++i) tables.negationTable[i] = 5 - i % 4;
     }
 };
 
@@ -130,6 +133,31 @@ TEST(ParameterFile, WhatIsWrittenReadsBack) {
     ExpectSameTables(t2, c.tables);
 }
 
+// After a failed read: the nine first-record values at their defaults, the
+// two-valued cells classical, the first `cellsRead` of the 150 cells as
+// `written` holds them and every later one as it was before (`before`).
+void ExpectPartialRead(const Settings& st, const TruthTables& t, const TruthTables& written, int cellsRead,
+                       const std::string& printerControl) {
+    Settings want;
+    want.printerControl = printerControl;
+    EXPECT_EQ(st, want);
+    EXPECT_EQ(t.valueCount, 2);
+    const TruthTables fresh;
+    int n = 0;
+    for (int a = 0; a < kMaxTruthValues; ++a)
+        for (int b = 0; b < kMaxTruthValues; ++b)
+            for (int op = 0; op < kConnectiveCount; ++op, ++n) {
+                const bool classical = a <= 1 && b <= 1;
+                const int expected = classical || n >= cellsRead ? fresh.connectiveTable[a][b][op]
+                                                                 : written.connectiveTable[a][b][op];
+                EXPECT_EQ(t.connectiveTable[a][b][op], expected) << "[" << a << "][" << b << "][" << op << "]";
+            }
+    for (int i = 0; i < kMaxTruthValues; ++i, ++n) {
+        const int expected = i <= 1 || n >= cellsRead ? fresh.negationTable[i] : written.negationTable[i];
+        EXPECT_EQ(t.negationTable[i], expected) << "~" << i;
+    }
+}
+
 // A file that ends early or holds a field that cannot be read: the nine
 // first-record values go back to their defaults, the two-valued cells to
 // the classical ones, and the other cells read before the failure stay.
@@ -168,26 +196,158 @@ TEST(ParameterFile, AFailedReadKeepsTheCellsReadBeforeIt) {
         Settings st;
         st.printerControl = "kept";
         TruthTables t;  // as at start-up: classical cells, the rest 0
-        const TruthTables fresh;
         EXPECT_FALSE(ParseParameterFile(k.bytes, st, t));
-        Settings want;
-        want.printerControl = "kept";
-        EXPECT_EQ(st, want);
-        EXPECT_EQ(t.valueCount, 2);
-        int n = 0;
-        for (int a = 0; a < kMaxTruthValues; ++a)
-            for (int b = 0; b < kMaxTruthValues; ++b)
-                for (int op = 0; op < kConnectiveCount; ++op, ++n) {
-                    const bool classical = a <= 1 && b <= 1;
-                    const int expected = classical || n >= k.cellsRead ? fresh.connectiveTable[a][b][op]
-                                                                       : c.tables.connectiveTable[a][b][op];
-                    EXPECT_EQ(t.connectiveTable[a][b][op], expected) << "[" << a << "][" << b << "][" << op << "]";
-                }
-        for (int i = 0; i < kMaxTruthValues; ++i, ++n) {
-            const int expected = i <= 1 || n >= k.cellsRead ? fresh.negationTable[i] : c.tables.negationTable[i];
-            EXPECT_EQ(t.negationTable[i], expected) << "~" << i;
+        ExpectPartialRead(st, t, c.tables, k.cellsRead, "kept");
+    }
+}
+
+// The first record of a file, its seven numbers as texts followed by the
+// two quoted texts.
+std::string FirstRecord(const std::vector<std::string>& numbers, const std::string& printerSetup,
+                        const std::string& systemName) {
+    std::string record;
+    for (const std::string& n : numbers) record += n + ",";
+    return record + "\"" + printerSetup + "\",\"" + systemName + "\"";
+}
+
+// A candidate for a stored number: its text, and its value when it is a
+// number at all.
+struct Candidate {
+    std::string text;
+    std::optional<long long> value;
+};
+
+// Each end of [low, high], one step beyond each, the extremes of an int
+// and beyond, and texts that are no numbers.
+std::vector<Candidate> Sweep(long long low, long long high) {
+    std::vector<Candidate> out;
+    for (const long long v : {low, high, low - 1, high + 1, 1000000000LL, -1000000000LL, 2147483647LL,
+                              -2147483648LL, 2147483648LL, -2147483649LL, 99999999999LL})
+        out.push_back({std::to_string(v), v});
+    out.push_back({"+" + std::to_string(high), high});
+    for (const char* text : {"x", "", "5.5", "1e3", "0x10", "- 1", "\"3\"", "--1"}) out.push_back({text, std::nullopt});
+    return out;
+}
+
+// Every number of the first record: within the range the program itself
+// can leave in that setting it is read, outside it (or not a number) the
+// field cannot be read and the defaults come back, also for the fields
+// read before it.
+TEST(ParameterFile, ANumberOfTheFirstRecordOutsideItsRangeCannotBeRead) {
+    const Changed c;
+    const std::vector<std::string> full = SplitRecords(FormatParameterFile(c.settings, c.tables));
+    const std::vector<std::string> numbers = {"12", "33", "17", "66", "14", "1", "5"};
+    ASSERT_EQ(full[0], FirstRecord(numbers, c.settings.printerSetup, c.settings.systemName));
+    struct Field {
+        const char* name;
+        long long low, high;
+        std::function<int(const Settings&, const TruthTables&)> get;
+    };
+    const Field fields[] = {
+        {"leftMargin", 0, 80, [](const Settings& st, const TruthTables&) { return st.leftMargin; }},
+        {"margin1", -9, 99, [](const Settings& st, const TruthTables&) { return st.margin1; }},
+        {"margin2", -9, 99, [](const Settings& st, const TruthTables&) { return st.margin2; }},
+        {"linesPerPage", 1, 100, [](const Settings& st, const TruthTables&) { return st.linesPerPage; }},
+        {"colour1", 0, 31, [](const Settings& st, const TruthTables&) { return st.colour1; }},
+        {"colour2", 0, 15, [](const Settings& st, const TruthTables&) { return st.colour2; }},
+        {"valueCount", 1, 6, [](const Settings&, const TruthTables& t) { return t.valueCount; }},
+    };
+    for (std::size_t f = 0; f < std::size(fields); ++f) {
+        const Field& field = fields[f];
+        for (const Candidate& k : Sweep(field.low, field.high)) {
+            SCOPED_TRACE(std::string(field.name) + " = \"" + k.text + "\"");
+            std::vector<std::string> record = numbers;
+            record[f] = k.text;
+            std::vector<std::string> file = full;
+            file[0] = FirstRecord(record, c.settings.printerSetup, c.settings.systemName);
+            Settings st;
+            TruthTables t;
+            const bool in = k.value && *k.value >= field.low && *k.value <= field.high;
+            EXPECT_EQ(ParseParameterFile(Join(file), st, t), in);
+            if (in) {
+                EXPECT_EQ(field.get(st, t), *k.value);
+                EXPECT_EQ(st.systemName, c.settings.systemName);  // the whole file was read
+                ExpectSameTables(t, [&] {
+                    TruthTables want = c.tables;
+                    want.valueCount = t.valueCount;
+                    return want;
+                }());
+            } else {
+                ExpectPartialRead(st, t, c.tables, 0, "");
+            }
         }
     }
+}
+
+// The two texts: the printer setup string as long as its field, a system
+// name as long as a path may be.
+TEST(ParameterFile, ATextLongerThanItsFieldCannotBeRead) {
+    const Changed c;
+    const std::vector<std::string> full = SplitRecords(FormatParameterFile(c.settings, c.tables));
+    const std::vector<std::string> numbers = {"12", "33", "17", "66", "14", "1", "5"};
+    const struct {
+        std::string printerSetup, systemName;
+        bool read;
+    } cases[] = {
+        {std::string(20, 'F'), "S", true},
+        {std::string(21, 'F'), "S", false},
+        {std::string(1000000, '1'), "S", false},
+        {"", std::string(4096, 'n'), true},
+        {"", std::string(4097, 'n'), false},
+        {"", std::string(700 * 1024, 'n'), false},  // more than the whole text store
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.printerSetup.size()) + " and " + std::to_string(k.systemName.size()));
+        std::vector<std::string> file = full;
+        file[0] = FirstRecord(numbers, k.printerSetup, k.systemName);
+        Settings st;
+        TruthTables t;
+        EXPECT_EQ(ParseParameterFile(Join(file), st, t), k.read);
+        if (k.read) {
+            EXPECT_EQ(st.printerSetup, k.printerSetup);
+            EXPECT_EQ(st.systemName, k.systemName);
+        } else {
+            ExpectPartialRead(st, t, c.tables, 0, "");
+        }
+    }
+}
+
+// A table cell holds a truth value 0..5 whatever valueCount is: cells
+// beyond the square of the count, and cells of a larger count kept after a
+// smaller one was set, are stored as they are. Anything else cannot be
+// read: the cells before it stay, it and the rest do not.
+TEST(ParameterFile, ATableCellOutsideTheTruthValuesCannotBeRead) {
+    const Changed c;
+    const std::vector<std::string> full = SplitRecords(FormatParameterFile(c.settings, c.tables));
+    for (const int record : {2, 5, 60, 145, 146, 151}) {
+        for (const Candidate& k : Sweep(0, 5)) {
+            SCOPED_TRACE("record " + std::to_string(record) + " = \"" + k.text + "\"");
+            std::vector<std::string> file = full;
+            file[static_cast<std::size_t>(record - 1)] = k.text;
+            Settings st;
+            TruthTables t;
+            const bool in = k.value && *k.value >= 0 && *k.value <= 5;
+            EXPECT_EQ(ParseParameterFile(Join(file), st, t), in);
+            if (in) {
+                const int cell = record - 2;
+                const int got = cell < 144 ? t.connectiveTable[cell / 24][cell / 4 % 6][cell % 4]
+                                           : t.negationTable[cell - 144];
+                EXPECT_EQ(got, *k.value);
+                EXPECT_EQ(st.leftMargin, 12);
+            } else {
+                ExpectPartialRead(st, t, c.tables, record - 2, "");
+            }
+        }
+    }
+    // With one truth value every cell still holds what a count of six left.
+    std::vector<std::string> file = full;
+    file[0] = FirstRecord({"12", "33", "17", "66", "14", "1", "1"}, "", "S");
+    Settings st;
+    TruthTables t;
+    ASSERT_TRUE(ParseParameterFile(Join(file), st, t));
+    EXPECT_EQ(t.valueCount, 1);
+    EXPECT_EQ(t.connectiveTable[5][5][3], c.tables.connectiveTable[5][5][3]);
+    EXPECT_EQ(t.negationTable[0], c.tables.negationTable[0]);
 }
 
 TEST(ParameterFile, PrinterSetupStringsBecomeBytes) {
@@ -250,6 +410,49 @@ TEST(ParameterFile, StoreAndARestartBringEveryValueBack) {
     EXPECT_EQ(CellsUtf8(again.screen(), 1, 1, 14), "╔═ MYSYS.TXT ═");
     EXPECT_EQ(again.screen().At(1, 1).fg, 14);
     EXPECT_EQ(again.screen().At(1, 1).bg, 1);
+}
+
+// The ends of what the program itself can set: Param takes any first
+// answer for a margin that has no room and Esc keeps a margin set so, the
+// command line gives a blinking colour, and the Values command keeps cells
+// of six values after the count is set to two. Store writes all of it and
+// the next start reads it back.
+TEST(ParameterFile, WhatTheProgramCanSetIsStoredAndReadBack) {
+    const std::string E = kEnter;
+    std::string stored;
+    Settings set;
+    TruthTables tables;
+    {
+        Session s;
+        s.console.Keys({kEsc});
+        // Values: six values, 5 in the first cell; then two values, Esc.
+        s.console.Keys({F(8), F(3), "6", E, "5", E, kEsc, F(3), "2", E, kEsc});
+        // Param: no room for the margins after a left margin of 80; Esc
+        // keeps the blinking colour, which the dialog would not take.
+        s.console.Keys({F(9), kParam, "80", E, "9", E, "99", E, E, kEsc, E, E});
+        s.console.Keys({kParam, E, "-9", E, kEsc, E, kEsc, E, E});
+        s.console.Keys({kStore, E});
+        s.Start("MYSYS 20 1");
+        set = s.program.settings;
+        tables = s.program.tables;
+        stored = ReadFile(kPin);
+    }
+    EXPECT_EQ(set.leftMargin, 80);
+    EXPECT_EQ(set.margin1, -9);
+    EXPECT_EQ(set.margin2, 99);
+    EXPECT_EQ(set.colour1, 20);
+    EXPECT_EQ(set.colour2, 1);
+    EXPECT_EQ(tables.valueCount, 2);
+    EXPECT_EQ(tables.connectiveTable[0][0][0], 5);
+    EXPECT_EQ(SplitRecords(stored).at(0), "80,-9,99,54,20,1,2,\"\",\"MYSYS\"");
+
+    Session again;
+    WriteFile(kPin, stored);
+    again.console.Keys({kEsc});
+    again.Start();
+    EXPECT_EQ(again.program.settings, set);
+    ExpectSameTables(again.program.tables, tables);
+    EXPECT_EQ(again.screen().At(1, 1).fg, 20);
 }
 
 TEST(ParameterFile, AFileThatEndsEarlyAtStartUpKeepsTheCellsRead) {

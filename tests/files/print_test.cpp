@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,8 +158,11 @@ TEST(PrintLayout, EveryTextPrintsWholeAndEnds) {
             if (c != ' ') out += c;
         return out;
     };
-    // Every narrow field, where the added blanks weigh most, and some wide ones.
-    const std::vector<int> margins = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25, 45, 80};
+    // Every narrow field, where the added blanks weigh most, some wide ones,
+    // the ends of what the parameter file holds (-9, 99) and the ends of an
+    // int, where margin2 - 1 must not overflow.
+    const std::vector<int> margins = {INT_MIN, INT_MIN + 1, -1000000000, -9, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                      12, 25, 45, 80, 99, 1000000000, INT_MAX};
     for (int margin1 : margins) {
         for (int margin2 : margins) {
             for (std::size_t a = 0; a < texts.size(); ++a) {
@@ -167,8 +171,8 @@ TEST(PrintLayout, EveryTextPrintsWholeAndEnds) {
                 const std::vector<PrintRow> rows = LineRows(left, right, margin1, margin2);
                 std::string leftOut, rightOut;
                 for (const PrintRow& row : rows) {
-                    EXPECT_LE(static_cast<int>(row.left.size()), std::max(margin1, 1));
-                    EXPECT_LE(static_cast<int>(row.right.size()), std::max(margin2 - 1, 1));
+                    EXPECT_LE(static_cast<long long>(row.left.size()), std::max(margin1, 1));
+                    EXPECT_LE(static_cast<long long>(row.right.size()), std::max(margin2 - 1LL, 1LL));
                     leftOut += row.left;
                     rightOut += row.right;
                 }
@@ -336,6 +340,69 @@ TEST(PrintLayout, MarginsOutsideTheirBoundsAreAnIllegalFunction) {
         ADD_FAILURE() << "no failure";
     } catch (const FileError& e) {
         EXPECT_EQ(e.code, kErrIllegalFunction);
+    }
+}
+
+// The printer with the ends of every range the parameter file holds:
+// rows stay within 90 characters and the pages come to an end; a layout
+// the margins leave no room for is an illegal function. One step beyond a
+// range, or an extreme value, is refused before a byte is made.
+TEST(PrintLayout, ThePrinterTakesTheEndsOfTheStoredRangesAndRefusesTheRest) {
+    const ProofSystem system = SmallSystem();
+    for (const int leftMargin : {0, 80}) {
+        for (const int margin1 : {-9, 1, 45, 99}) {
+            for (const int margin2 : {-9, 1, 25, 99}) {
+                for (const int linesPerPage : {1, 66, 100}) {
+                    SCOPED_TRACE(std::to_string(leftMargin) + " " + std::to_string(margin1) + " " +
+                                 std::to_string(margin2) + " " + std::to_string(linesPerPage));
+                    Settings st;
+                    st.leftMargin = leftMargin;
+                    st.margin1 = margin1;
+                    st.margin2 = margin2;
+                    st.linesPerPage = linesPerPage;
+                    std::size_t widest = 0;
+                    for (int n = 1; n <= 3; ++n)
+                        for (const PrintRow& row :
+                             LineRows(LeftText(n, system.line(n), kPrintToPrinter), RightText(system.line(n)),
+                                      margin1, margin2))
+                            widest = std::max(widest, row.left.size());
+                    const long long field = 80LL - leftMargin - margin2;
+                    try {
+                        const std::vector<std::string> rows = Rows(PrinterBytes(system, 1, 3, st));
+                        EXPECT_LE(static_cast<long long>(widest), field);
+                        for (const std::string& row : rows) EXPECT_LE(row.size(), 90u);
+                        EXPECT_LE(rows.size(), 66u * 40u);
+                    } catch (const FileError& e) {
+                        EXPECT_EQ(e.code, kErrIllegalFunction);
+                        EXPECT_GT(static_cast<long long>(widest), field);
+                    }
+                }
+            }
+        }
+    }
+    struct Refused {
+        const char* field;
+        int Settings::*member;
+        std::vector<int> values;
+    };
+    const Refused refused[] = {
+        {"leftMargin", &Settings::leftMargin, {-1, 81, INT_MIN, INT_MAX, 1000000000}},
+        {"margin1", &Settings::margin1, {-10, 100, INT_MIN, INT_MAX, 1000000000}},
+        {"margin2", &Settings::margin2, {-10, 100, INT_MIN, INT_MAX, -1000000000}},
+        {"linesPerPage", &Settings::linesPerPage, {0, 101, -1, INT_MIN, INT_MAX}},
+    };
+    for (const Refused& r : refused) {
+        for (const int value : r.values) {
+            SCOPED_TRACE(std::string(r.field) + " " + std::to_string(value));
+            Settings st;
+            st.*r.member = value;
+            try {
+                PrinterBytes(system, 1, 3, st);
+                ADD_FAILURE() << "printed";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.code, kErrIllegalFunction);
+            }
+        }
     }
 }
 

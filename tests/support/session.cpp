@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -12,6 +13,34 @@
 #include "ui/proof_window.h"
 
 namespace corvane::test {
+
+namespace {
+
+// Start-up looks for recovery files of the user in the home directory among
+// other places; the tests' programs have a home of their own, so that a
+// recovery file in the real one changes no test's screens.
+struct OwnHome {
+    OwnHome() {
+        const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                           ("corvane-test-home-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(home, ec);
+        std::filesystem::permissions(home, std::filesystem::perms(0755), ec);
+        if (!ec) {
+            path = home;
+            ::setenv("HOME", home.c_str(), 1);
+        }
+    }
+    ~OwnHome() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+const OwnHome ownHome;
+
+}  // namespace
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

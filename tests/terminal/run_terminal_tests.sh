@@ -424,6 +424,16 @@ start_with_an_unsaved_axiom() {
     tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
 }
 
+# The start-up notice of a recovery file: "Unsaved work was kept in " and
+# the rest of row 15, row 16 as given; any key goes on.
+expect_recovery_notice() {
+    tt_wait_row_is 15 "Unsaved work was kept in $1"
+    tt_expect_row_is 16 "$2"
+    tt_expect_row 24 "Press [ENTER] to continue."
+    tt_keys Enter
+    tt_wait_row_lacks 15 "Unsaved work"
+}
+
 # A signal from outside with work unsaved: the system is written to a new
 # file beside the working files, the terminal is given back, one line on
 # standard error says where the work went, and the status is 128 + signal.
@@ -443,6 +453,7 @@ scenario_signals_keep_unsaved_work() {
     done
     local first=$TT_WORK
     tt_start_in "$first"
+    expect_recovery_notice "23-AXIOM.sav." "Load it with Ctrl+R as 23-AXIOM.sav."
     tt_wait_row 15 "Create a new system (y/n)?"
     tt_keys y
     tt_wait_row_is 15 "$empty_axiom_prompt"
@@ -592,6 +603,7 @@ scenario_closed_window_then_recovery_loaded() {
     tt_wait_file 23-AXIOM.sav '"(p>(q>p))",1,0,-1," Axiom"' '"p",2,0,-1," Axiom"' '"(q>p)",1,2,0," R1"'
 
     tt_start_in "$TT_WORK"
+    expect_recovery_notice "23-AXIOM.sav." "Load it with Ctrl+R as 23-AXIOM.sav."
     tt_wait_row 15 "Create a new system (y/n)?"
     tt_keys Escape
     tt_wait_gone "Create a new system (y/n)?"
@@ -613,6 +625,59 @@ scenario_closed_window_then_recovery_loaded() {
     tt_keys y
     tt_expect_exit 0
     tt_expect_files 23-AXIOM.sav
+    tt_expect_stderr
+}
+
+# A user without a writable working directory or home (here the user
+# nobody, in directories of root's) is hung up on: the work goes to a new
+# file in $TMPDIR that only that user can read, standard error names it,
+# and the next start names it before the first question. (The directories
+# lie in a short path of their own, so that the notice shows it whole.)
+scenario_hang_up_with_nowhere_writable_keeps_work_in_tmpdir() {
+    local user_switch=()
+    if ((EUID == 0)); then
+        command -v setpriv >/dev/null || { echo "    skipped: no setpriv to run as another user"; return 0; }
+        user_switch=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    fi
+    local place
+    place=$(mktemp -d /tmp/cv.XXXXXX) || tt_fail "cannot make a directory in /tmp"
+    # shellcheck disable=SC2064  # the path is fixed now
+    trap "rm -rf -- '$place'" EXIT
+    mkdir "$place/home" "$place/tmp" "$place/work" &&
+        chmod 0711 "$place" && chmod 0555 "$place/home" "$place/work" && chmod 01777 "$place/tmp" ||
+        tt_fail "cannot make the directories under $place"
+    if ((${#user_switch[@]} > 0)); then
+        TT_PROGRAM=setpriv
+        user_switch=("${user_switch[@]:1}" "$program")
+    fi
+    TT_ENV=(HOME="$place/home" TMPDIR="$place/tmp")
+
+    tt_start_in "$place/work" "${user_switch[@]}"
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys y
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    enter_axiom "(p→(q→p))"
+    tt_wait_row_is 15 "$empty_axiom_prompt"
+    tt_keys Enter
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_signal HUP
+    tt_expect_exit 129
+    local kept="$place/tmp/23-AXIOM.sav"
+    tt_expect_stderr "corvane: the unsaved system was written to $kept"
+    [[ -f $kept && ! -L $kept ]] || tt_fail "no file $kept"
+    [[ $(stat -c %a "$kept") == 600 ]] || tt_fail "$kept has mode $(stat -c %a "$kept"), not 600"
+    printf '%s\r\n' "$one_axiom_record" | cmp -s - "$kept" || tt_fail "$kept does not hold the axiom"
+    [[ -z $(find "$place/work" "$place/home" -mindepth 1) ]] || tt_fail "something was written beside the work or at home"
+
+    tt_start_in "$place/work" "${user_switch[@]}"
+    expect_recovery_notice "$kept." "Load it with Ctrl+R as 23-AXIOM.sav after ChgDir to $place/tmp."
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys Escape
+    tt_wait_gone "Create a new system (y/n)?"
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
     tt_expect_stderr
 }
 
