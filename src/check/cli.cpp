@@ -221,7 +221,7 @@ std::optional<std::string> ReadTables(Tables& t) {
     Settings settings;
     if (!ParseParameterFile(bytes, settings, t.tables)) {
         return t.file + ": Bad file format: not the " + std::to_string(kParameterRecords) +
-               " records of a parameter file.";
+               " records of a parameter file, each field in its range.";
     }
     return std::nullopt;
 }

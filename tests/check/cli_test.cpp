@@ -403,7 +403,7 @@ TEST(CorvaneCheck, AParameterFileThatCannotBeReadFailsButTheSystemsAreStillCheck
     const Case cases[] = {
         {"--tables", ParameterFileName() + ": File not found.\n"},
         {"--tables=none.pin", "none.pin: File not found.\n"},
-        {"--tables=short.pin", "short.pin: Bad file format: not the 151 records of a parameter file.\n"},
+        {"--tables=short.pin", "short.pin: Bad file format: not the 151 records of a parameter file, each field in its range.\n"},
     };
     for (const Case& c : cases) {
         const CheckRun run = Check({c.option, "a.sys"});
