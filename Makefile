@@ -52,7 +52,7 @@ fuzz: fuzz-deps
 # Runs each fuzz target for FUZZ_SECONDS, starting from the checked-in corpus;
 # what it finds new goes to $(FUZZ_BUILD)/corpus, crashers to $(FUZZ_BUILD).
 fuzz-run: fuzz
-	@for t in system_file formula; do \
+	@for t in system_file formula whole_program; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
 	  ./$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
 	    -artifact_prefix=$(FUZZ_BUILD)/$$t- -dict=tests/fuzz/$$t.dict \
