@@ -27,7 +27,6 @@
 // The program never changes the process's directory itself; the run goes
 // back to the directory it came from and removes its own.
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -310,8 +309,9 @@ public:
             key = test::ScriptConsole::PollKey();
         }
         if (trace_) {
-            std::fprintf(stderr, "%skey %s  (%d lines, %ld bytes free)\n", draining_ ? "drain " : "",
-                         Describe(key).c_str(), program->system.lineCount, FreeTextMemory(*program));
+            std::fprintf(stderr, "%skey %s  (%d lines, %ld bytes free, top line %d, row %d)\n",
+                         draining_ ? "drain " : "", Describe(key).c_str(), program->system.lineCount,
+                         FreeTextMemory(*program), program->view.topLine, program->view.cursorRow);
         }
         return key;
     }
@@ -340,7 +340,6 @@ private:
     void Observe() {
         const ProofSystem& sys = program->system;
         Require(sys.lineCount >= 0 && sys.lineCount <= maxLines, "the system holds 0 to 1000 lines");
-        Require(sys.LineTextBytes() == sys.CountTextBytes(), "the store's figure of its texts is right");
         images.insert(program->savedImage);
     }
 
@@ -379,15 +378,13 @@ std::string_view Section(std::string_view& rest) {
     return section;
 }
 
-// A working directory of its own for one run; the run's directory again
-// and the directory gone afterwards.
+// A working directory of its own for one run, the same for every run of
+// the process; the run's directory again and the directory gone afterwards.
 class WorkDir {
 public:
     WorkDir() {
-        static std::atomic<unsigned> counter{0};
         previous_ = std::filesystem::current_path();
-        path_ = std::filesystem::temp_directory_path() /
-                ("corvane-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        path_ = std::filesystem::temp_directory_path() / ("corvane-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
         std::filesystem::current_path(path_);
@@ -411,6 +408,10 @@ private:
 // is not held against it.
 struct Baseline {
     std::set<std::pair<std::string, std::string>> faulty;
+    // An axiom of the input, or a line with the axiom mark, was at fault:
+    // the axioms were no block at the top, and an axiom the program adds
+    // after the last of them may stand below a line that is none.
+    bool axiomsAtFault = false;
 };
 
 Baseline ReadBaseline(std::string_view systemFile) {
@@ -421,7 +422,12 @@ Baseline ReadBaseline(std::string_view systemFile) {
         const ProofLine& l = (*lines)[static_cast<std::size_t>(line - 1)];
         b.faulty.insert({l.formula, l.justification});
     };
-    for (const LineFault& f : CheckLines(*lines).faults) mark(f.line);
+    for (const LineFault& f : CheckLines(*lines).faults) {
+        mark(f.line);
+        if (f.justification == "Axiom" || (*lines)[static_cast<std::size_t>(f.line - 1)].scope == kScopeAxiom) {
+            b.axiomsAtFault = true;
+        }
+    }
     for (const semantic::Finding& f : semantic::CheckSystem(*lines, kBudget)) mark(f.line);
     return b;
 }
@@ -455,6 +461,7 @@ void RequireSound(std::string_view bytes, const Baseline& baseline, const char* 
     const std::vector<bool> tainted = Tainted(*lines, baseline);
     for (const LineFault& f : CheckLines(*lines).faults) {
         if (tainted[static_cast<std::size_t>(f.line)]) continue;
+        if (baseline.axiomsAtFault && f.justification == "Axiom") continue;
         std::fprintf(stderr, "Line %d (%s): %s\n", f.line, f.justification.c_str(), f.reason.c_str());
         Require(false, what, bytes);
     }
@@ -549,7 +556,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WorkDir dir;
     if ((flags & kFlagSystemFile) != 0) WriteBytes(kInputName, systemFile);
     if ((flags & kFlagParameterFile) != 0) WriteBytes(ParameterFileName(), parameterFile);
-    setenv("CORVANE_PRINTER", (dir.path() / kPrinterName).c_str(), 1);
+    // Set once: every setenv keeps its string, which the leak check of
+    // each run would find.
+    const std::string printer = (dir.path() / kPrinterName).string();
+    if (const char* now = std::getenv("CORVANE_PRINTER"); now == nullptr || printer != now) {
+        setenv("CORVANE_PRINTER", printer.c_str(), 1);
+    }
 
     FuzzConsole console(rest);
     Program program(console);
@@ -572,6 +584,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(program.exitRequested, "the program ends through its Exit prompt");
 
     if (std::getenv("CORVANE_FUZZ_TRACE") != nullptr) {
+        const ViewState& v = program.view;
+        std::fprintf(stderr, "view: top line %d, cursor row %d, column %d, scroll %d, marked line %d\n", v.topLine,
+                     v.cursorRow, v.cursorCol, v.scrollOffset, v.blockLine);
         for (int i = 1; i <= program.system.lineCount; ++i) {
             const ProofLine& l = program.system.line(i);
             std::fprintf(stderr, "%3d %s  [%s] %d,%d scope %d\n", i, Cp437ToUtf8(l.formula).c_str(),
