@@ -518,7 +518,8 @@ void RequireInRange(const Program& p) {
 
 // The files the run left: no temporary file of a Save; every file that
 // reads as a system file and is not the input as it was loads and is
-// sound; a parameter file that Store wrote reads back whole.
+// sound; a parameter file that Store wrote reads back whole (the user may
+// have saved a system under its name).
 void RequireFilesSound(const std::filesystem::path& dir, std::string_view systemFile, std::string_view parameterFile,
                        const Baseline& baseline) {
     namespace fs = std::filesystem;
@@ -530,11 +531,11 @@ void RequireFilesSound(const std::filesystem::path& dir, std::string_view system
         if (!it->is_regular_file()) continue;
         const std::string bytes = ReadBytes(it->path());
         if (it->path() == dir / ParameterFileName() && bytes != parameterFile) {
+            // Store wrote it, or Save did, under a name the user gave.
             Settings settings;
             TruthTables tables;
-            Require(ParseParameterFile(bytes, settings, tables), "the parameter file Store wrote reads back whole",
-                    bytes);
-            continue;
+            if (ParseParameterFile(bytes, settings, tables)) continue;
+            Require(ParseSystemFile(bytes).has_value(), "the parameter file Store wrote reads back whole", bytes);
         }
         if (bytes == systemFile) continue;
         if (!ParseSystemFile(bytes)) continue;
