@@ -13,8 +13,10 @@ key or token:
                              whose names are read from there
 
 Run from anywhere: python3 tests/fuzz/make_whole_program_seeds.py
-It writes tests/fuzz/corpus/whole_program/seed-*, and removes seed files
-that no longer have a script here; the files libFuzzer adds are left alone.
+It writes tests/fuzz/corpus/whole_program/seed-* and whole_program.dict,
+and removes seed files that no longer have a script here; the files
+libFuzzer adds are left alone. With --check it writes nothing and fails
+when the checked-in files are not what it would write (a test runs that).
 """
 import pathlib
 import re
@@ -247,7 +249,30 @@ def dictionary_text():
     return "\n".join(lines) + "\n"
 
 
+def check():
+    """Whether the checked-in seeds and dictionary are what the scripts make
+    now: the token table of the target may not change under them."""
+    stale = []
+    dictionary = HERE / "whole_program.dict"
+    if not dictionary.exists() or dictionary.read_text(encoding="ascii") != dictionary_text():
+        stale.append(dictionary.name)
+    wanted = {f"seed-{name}": data for name, data in SEEDS.items()}
+    for name, data in wanted.items():
+        path = CORPUS / name
+        if not path.exists() or path.read_bytes() != data:
+            stale.append(name)
+    stale += sorted(p.name for p in CORPUS.glob("seed-*") if p.name not in wanted)
+    if stale:
+        print("Not as make_whole_program_seeds.py writes them: " + ", ".join(stale))
+        print("Run python3 tests/fuzz/make_whole_program_seeds.py and commit the result.")
+        return 1
+    print(f"{len(wanted)} seeds and the dictionary are up to date")
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["--check"]:
+        return check()
     (HERE / "whole_program.dict").write_text(dictionary_text(), encoding="ascii")
     CORPUS.mkdir(parents=True, exist_ok=True)
     wanted = {f"seed-{name}" for name in SEEDS}
@@ -257,7 +282,8 @@ def main():
     for name, data in SEEDS.items():
         (CORPUS / f"seed-{name}").write_bytes(data)
     print(f"{len(SEEDS)} seeds in {CORPUS}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

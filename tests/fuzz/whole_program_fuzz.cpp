@@ -594,6 +594,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          Cp437ToUtf8(l.justification).c_str(), l.ref1, l.ref2, l.scope);
         }
     }
+    if (std::getenv("CORVANE_FUZZ_TRACE") != nullptr) {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir.path(), ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            std::fprintf(stderr, "file %s\n", std::filesystem::relative(it->path(), dir.path()).c_str());
+        }
+    }
     const Baseline baseline = ReadBaseline(systemFile);
     RequireInRange(program);
     console.images.insert(program.savedImage);
