@@ -428,7 +428,9 @@ Baseline ReadBaseline(std::string_view systemFile) {
             b.axiomsAtFault = true;
         }
     }
-    for (const semantic::Finding& f : semantic::CheckSystem(*lines, kBudget)) mark(f.line);
+    for (const semantic::Finding& f : semantic::CheckSystem(*lines, kBudget)) {
+        if (f.fault) mark(f.line);
+    }
     return b;
 }
 
@@ -530,7 +532,8 @@ void RequireFilesSound(const std::filesystem::path& dir, std::string_view system
         Require(!StartsWith(name, kSaveTemporaryPrefix), "no temporary file of a Save is left", name);
         if (!it->is_regular_file()) continue;
         const std::string bytes = ReadBytes(it->path());
-        if (it->path() == dir / ParameterFileName() && bytes != parameterFile) {
+        if (it->path() == dir / ParameterFileName()) {
+            if (bytes == parameterFile) continue;  // as the input left it
             // Store wrote it, or Save did, under a name the user gave.
             Settings settings;
             TruthTables tables;
