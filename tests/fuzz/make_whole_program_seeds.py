@@ -208,6 +208,18 @@ SEEDS = {
     "rule3-cp": seed("<((x)%x>%y)><Enter>y<Enter><CPon><%x><Enter>y<Line2><Rule3>x<Enter><Line1><Rule3>y<Enter>"
                      "<CPoff><Enter>"),
     "occamize-cp": seed(AXIOMS + "<CPon>p<Enter>y<Line1><Rule1><Enter><CPoff><Enter><LineLast><Occamize><Enter>"),
+    # A system with axioms of every kind, worked on by one command after
+    # another, saved, loaded and changed again.
+    "mixed": seed("<(p=q)><Enter>y<(p+q)><Enter>y<(Ex)%x><Enter>y<((x)%x>%y)><Enter>y" + A1 + "<Enter>"
+                  "<Line2><BlockBracket><Def2><Enter><Line1><BlockBracket><Def3><Enter>"
+                  "<Line3><^B><Right><Right><Right><Enter><Def4><Enter>"
+                  "<Line5><Right2><BlockChar><Line1><Home><Replace><Enter><Enter>"
+                  "<Line4><Rule3>x<Enter><CPon>p<Enter>y<Line5><Rule1><Enter><CPoff><Enter>"
+                  "<Save><NameA><Enter><Line2><^D><Load><NameA><Enter><LineLast><Occamize><Enter>"
+                  "<Save><NameB><Enter>"),
+    "mixed-loaded": seed("<Line4><Rule2><(q>p)><Enter><Enter><Enter><LineLast><BlockChar><Line1><DR1><Enter>"
+                         "<Line6><Right><Right>q<Enter><Line2><^D><Search><(p>q)><Enter>3<Enter><Enter>"
+                         "<Print>1<Enter><Enter><Enter><Enter><Enter><Save><Enter>", system=DERIVED),
     # Exit refused, then the keys go on.
     "exit-no": seed(AXIOMS + "<Esc>n<Esc><Esc>n<Line1>"),
 }
