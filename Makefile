@@ -51,12 +51,15 @@ fuzz: fuzz-deps
 
 # Runs each fuzz target for FUZZ_SECONDS, starting from the checked-in corpus;
 # what it finds new goes to $(FUZZ_BUILD)/corpus, crashers to $(FUZZ_BUILD).
+# The paths are absolute: the whole program target runs each input in a
+# working directory of its own, where a crasher would otherwise be written.
+FUZZ_DIR = $(abspath $(FUZZ_BUILD))
 fuzz-run: fuzz
-	@for t in system_file formula; do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
-	  ./$(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
-	    -artifact_prefix=$(FUZZ_BUILD)/$$t- -dict=tests/fuzz/$$t.dict \
-	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	@for t in system_file formula whole_program; do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t && \
+	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
+	    -artifact_prefix=$(FUZZ_DIR)/$$t- -dict=$(CURDIR)/tests/fuzz/$$t.dict \
+	    $(FUZZ_DIR)/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \
 	done
 
 deps:

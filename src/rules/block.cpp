@@ -115,7 +115,9 @@ void BlockCommand(Program& p) {
     }
     const ProofLine* line = LineAt(p, v.currentLine);
     const std::string formula = line != nullptr ? line->formula : std::string();
-    v.blockLine = v.currentLine;
+    // On the row after the last line no line is marked: a line made there
+    // later must not become the marked line unasked.
+    v.blockLine = line != nullptr ? v.currentLine : 0;
     p.formula.formulaSlots[0] = Mid(formula, 1, std::max(v.currentPos - 1, 0));
     p.formula.formulaSlots[41].clear();
     v.blockStart = v.currentPos;

@@ -137,9 +137,11 @@ void MoveCursor(Program& p) {
 void ApplyMove(Program& p) {
     ViewState& v = p.view;
     const int lineCount = p.system.lineCount;
+    // The row after the last line is as far down as the cursor goes, also
+    // in a window that does not start at line 1.
+    const auto rowAfterLast = [&] { return std::max(2, lineCount + 3 - v.topLine); };
     v.newCol = v.cursorCol + v.colDelta;
-    v.newRow = v.cursorRow + v.lineDelta;
-    if (v.newRow - 2 >= lineCount) v.newRow = lineCount + 2;
+    v.newRow = std::min(v.cursorRow + v.lineDelta, rowAfterLast());
     if (v.newCol >= 6 && v.newCol <= v.rightEdge && v.newRow >= 2 && v.newRow <= 11) return;
 
     if (v.newCol > 5) v.blockScreenCol -= v.colDelta;
@@ -159,12 +161,16 @@ void ApplyMove(Program& p) {
     }
     if (v.topLine < 1) v.topLine = 1;
     if (lineCount > 9 && v.topLine > lineCount - 9) v.topLine = lineCount - 9;
+    // A window left past the last line (its lines deleted) shows the
+    // system again: a small one whole.
+    if (lineCount <= 9 && v.topLine > std::max(1, lineCount)) v.topLine = 1;
     v.scrollOffset = std::clamp(v.scrollOffset, 1, kMaxScrollOffset);
     if (v.newCol < 6) {
         v.newCol = 6;
     } else if (v.newCol > v.rightEdge) {
         v.newCol = v.cursorCol;
     }
+    v.cursorRow = std::min(v.cursorRow, rowAfterLast());
     v.newRow = v.cursorRow;
     DrawWindowLines(p);
 }

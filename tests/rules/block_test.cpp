@@ -103,6 +103,18 @@ TEST(Block, BehindTheEndOfTheFormulaTheBlockIsEmpty) {
     EXPECT_NE(CellsUtf8(l.b.screen(), 23, 74, 5), "Block");
 }
 
+// The row after the last line holds no line to mark, so that a line made
+// there afterwards does not become the marked line.
+TEST(Block, AfterTheLastLineNoLineIsMarked) {
+    Loop l({{"(p→q)", " Axiom", 1, 0, -1}});
+    l.p.view.blockLine = 1;
+    l.At(2, 1);
+    l.Run({Ctrl('b')});
+    EXPECT_EQ(l.p.view.blockMode, 0);
+    EXPECT_EQ(l.p.view.blockText, "");
+    EXPECT_EQ(l.p.view.blockLine, 0);
+}
+
 TEST(Block, InTheJustificationLayoutBlockOnlyEndsASelection) {
     Loop l({{"(p→q)", " Axiom", 1, 0, -1}});
     l.p.view.displayMode = 2;

@@ -255,6 +255,23 @@ TEST(Delete, AnAxiomGoesWithEveryLineRestingOnItAndLaterReferencesAreLowered) {
     ExpectRoundTrip(p.system);
 }
 
+// Every line the window showed goes: the window shows the system again,
+// the cursor on the row it was on.
+TEST(Delete, AWindowWhoseLinesAllGoShowsTheSystemAgain) {
+    std::vector<ProofLine> lines = {L("p", " Axiom", 1, 0, -1), L("(p→q)", " Axiom", 2, 0, -1),
+                                    L("q", " R1", 2, 1, 0)};
+    for (int i = 4; i <= 15; ++i) lines.push_back(L("q", " R1", 2, 1, 0));  // each rests on line 2
+    Loop l(lines);
+    Program& p = l.p;
+    p.view.topLine = 2;  // as scrolling down leaves it
+    l.At(2);
+    l.Run({Ctrl('d')});
+    EXPECT_EQ(p.system.lineCount, 1);
+    EXPECT_EQ(p.view.topLine, 1);
+    EXPECT_EQ(p.view.cursorRow, 2);
+    EXPECT_EQ(CellsUtf8(l.b.screen(), 2, 2, 6), "  1 p ");
+}
+
 TEST(Delete, FromTheEditMenuTheMarkedLineEndsWhenItGoes) {
     Loop l({
         L("p", " Axiom", 1, 0, -1),

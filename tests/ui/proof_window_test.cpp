@@ -318,6 +318,24 @@ TEST(ProofWindow, WithFiveLinesTheCursorStopsOnTheRowAfterTheLast) {
     EXPECT_TRUE(CursorAt(s, 7, 6));
 }
 
+// A Jump puts a line of a small system on the first row; below the
+// window's last line the cursor still goes no further than the row after it.
+TEST(ProofWindow, BelowAJumpedToLineTheCursorStopsOnTheRowAfterTheLast) {
+    Session s;
+    StartWithLines(s, 5);
+    s.console.Keys({Ctrl('j'), "3", kEnter});
+    s.Continue();
+    EXPECT_EQ(s.program.view.topLine, 3);
+    EXPECT_TRUE(CursorAt(s, 2, 6));
+    PressTimes(s, kDown, 2);
+    EXPECT_TRUE(CursorAt(s, 4, 6));
+    for (const std::string& key : {kDown, kDown, kPgDn, kCtrlPgDn, kCtrlEnd}) {
+        Press(s, {key});
+        EXPECT_TRUE(CursorAt(s, 5, 6));  // line 6, after the last
+        EXPECT_EQ(s.program.view.topLine, 3);
+    }
+}
+
 TEST(ProofWindow, CtrlEndReachesTheBottomRowThenTheLastPage) {
     Session s;
     StartWithLines(s, 50);
