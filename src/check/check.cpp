@@ -184,16 +184,22 @@ bool DefinitionFits(int number, std::string_view source) {
     });
 }
 
-// The parts of a substitution list: " p/(qvr); s/~t".
+// The parts of a substitution list: " p/(qvr); s/~t", or "  A/~p; ..."
+// with a second blank before a first variable A.
 struct Named {
     std::string variable;
     std::string replacement;
 };
 
+std::string_view ListPart(std::string_view justification) {
+    const std::size_t blanks = justification.rfind("  A", 0) == 0 ? 2 : 1;
+    return justification.substr(std::min(blanks, justification.size()));
+}
+
 std::optional<std::vector<Named>> ReadSubstitutionList(std::string_view justification) {
     if (justification.size() < 2 || justification[0] != ' ') return std::nullopt;
     std::vector<Named> list;
-    std::string_view rest = justification.substr(1);
+    std::string_view rest = ListPart(justification);
     for (;;) {
         const std::size_t separator = rest.find("; ");
         const std::string_view item = rest.substr(0, separator);
@@ -206,7 +212,7 @@ std::optional<std::vector<Named>> ReadSubstitutionList(std::string_view justific
     return list;
 }
 
-std::string ListText(std::string_view justification) { return std::string(justification.substr(1)); }
+std::string ListText(std::string_view justification) { return std::string(ListPart(justification)); }
 
 std::string VariableNames(const AtomInventory& inventory) {
     std::string names;

@@ -122,7 +122,9 @@ SubstitutionOutcome SubstituteVariables(std::string_view formula, const AtomInve
         if (!list.empty()) list += "; ";
         list += inventory.entries[k].text + "/" + used[k];
     }
-    out.justification = " " + list;
+    // Load takes a line whose justification begins with " A" for an axiom:
+    // a list that starts with the predicate letter A gets a second blank.
+    out.justification = (list.front() == 'A' ? "  " : " ") + list;
     return out;
 }
 

@@ -27,6 +27,11 @@ static std::ostream& operator<<(std::ostream& os, const LineFault& f) {
 namespace corvane::test {
 namespace {
 
+void Append(ProofSystem& system, ProofLine line) {
+    ++system.lineCount;
+    system.SetLine(system.lineCount, std::move(line));
+}
+
 // The lines of a system file whose records are given one a line, in UTF-8
 // (">" is the implication sign, as the file writes it).
 std::vector<ProofLine> FromRecords(const std::string& records) {
@@ -487,6 +492,24 @@ TEST(CheckLines, AcceptsWhatTheRuleFunctionsMake) {
 
     const SystemCheck check = CheckLines(s);
     EXPECT_EQ(check.lines, 11);
+    EXPECT_TRUE(check.faults.empty()) << check.faults.front();
+}
+
+// Rule 2 on the predicate letter A: saved and loaded, the line stays a
+// substitution (a list that began with " A" would be read as an axiom) and
+// follows.
+TEST(CheckLines, ASubstitutionForTheLetterASurvivesSaveAndLoad) {
+    ProofSystem system;
+    Append(system, {Cp("(A→(q→A))"), " Axiom", 1, 0, kScopeAxiom});
+    const AtomInventory inventory = CollectAtoms(system.line(1).formula, true);
+    const SubstitutionOutcome r2 = SubstituteVariables(system.line(1).formula, inventory, {Cp("~(p→q)")});
+    ASSERT_EQ(r2.kind, SubstitutionOutcome::Kind::kMade);
+    Append(system, {r2.formula, r2.justification, 1, 0, kScopeOutside});
+    const std::optional<std::vector<ProofLine>> lines = ParseSystemFile(FormatSystemFile(system));
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ((*lines)[1].scope, kScopeOutside);
+    const SystemCheck check = CheckLines(*lines);
+    EXPECT_EQ(check.axioms, 1);
     EXPECT_TRUE(check.faults.empty()) << check.faults.front();
 }
 

@@ -83,6 +83,9 @@ TEST(SubstituteVariables, Cases) {
         {"(p→(q→s))", {"(qvr)", "", "~t"}, K::kMade, "((qvr)→(q→~t))", " p/(qvr); s/~t"},
         {"(q→(p→q))", {"r", "s"}, K::kMade, "(r→(s→r))", " q/r; p/s"},
         {"(φx→p)", {"(Fx+Gx)", ""}, K::kMade, "((Fx+Gx)→p)", " φx/(Fx+Gx)"},
+        // A list that began with " A" would be read back as an axiom.
+        {"(Ax→p)", {"~Bx", "q"}, K::kMade, "(~Bx→q)", "  Ax/~Bx; p/q"},
+        {"(p→A)", {"q", "~p"}, K::kMade, "(q→~p)", " p/q; A/~p"},
         {"(p→q)", {"", ""}, K::kNothing, "", ""},
         {"(p→q)", {}, K::kNothing, "", ""},
         {"(p→q)", {"r"}, K::kMade, "(r→q)", " p/r"},  // a list shorter than the inventory
