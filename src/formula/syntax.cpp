@@ -397,15 +397,16 @@ std::size_t FirstFormulaEnd(std::string_view text) { return FormulaEnd(text, 0, 
 
 bool IsWholeFormula(std::string_view text) { return !text.empty() && FirstFormulaEnd(text) == text.size(); }
 
+bool IsQuantifierVariable(std::string_view text, std::size_t pos) {
+    return (pos >= 1 && QuantifierLength(text, pos - 1) == 3) || (pos >= 2 && QuantifierLength(text, pos - 2) == 4);
+}
+
 std::string FreeVariables(std::string_view formula) {
     std::string free;
     for (std::size_t i = 0; i < formula.size(); ++i) {
         const char c = formula[i];
         if (!IsArgumentLetter(static_cast<unsigned char>(c))) continue;
-        // The letter of a quantifier binds; it is no occurrence.
-        if ((i >= 1 && QuantifierLength(formula, i - 1) == 3) || (i >= 2 && QuantifierLength(formula, i - 2) == 4)) {
-            continue;
-        }
+        if (IsQuantifierVariable(formula, i)) continue;
         if (free.find(c) != std::string::npos) continue;
         if (VariablesBoundAt(formula, i).find(c) == std::string::npos) free += c;
     }

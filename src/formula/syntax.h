@@ -43,6 +43,9 @@ std::size_t QuantifierLength(std::string_view text, std::size_t pos);
 // For each "(" of a text the position of its matching ")"; npos where it
 // has none (and at every other position).
 std::vector<std::size_t> MatchingBrackets(std::string_view text);
+// Whether position `pos` holds the variable of a quantifier, the x of (x)
+// or (Ex): a binding, no occurrence.
+bool IsQuantifierVariable(std::string_view text, std::size_t pos);
 // One past the end of the formula that starts at `pos`, read as the check
 // reads one: negation signs and quantifiers, then a letter with its
 // argument letters or a bracketed group (`brackets` from MatchingBrackets).

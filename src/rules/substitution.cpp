@@ -152,7 +152,7 @@ std::string RenameFree(std::string_view text, std::string_view from, std::string
         if (!IsArgumentLetter(static_cast<unsigned char>(c))) continue;
         const std::size_t k = from.find(c);
         if (k == std::string_view::npos) continue;
-        if ((i >= 1 && QuantifierLength(text, i - 1) == 3) || (i >= 2 && QuantifierLength(text, i - 2) == 4)) continue;
+        if (IsQuantifierVariable(text, i)) continue;
         if (VariablesBoundAt(text, i).find(c) != std::string::npos) continue;
         out[i] = to[k];
     }

@@ -30,4 +30,14 @@ inline CheckRun Check(const std::vector<std::string>& args) {
     return run;
 }
 
+// corvane-check run in the checkout, where README's and the tests' files are
+// named from the top.
+inline CheckRun CheckInTheCheckout(const std::vector<std::string>& args) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(kSourceRoot);
+    CheckRun run = Check(args);
+    std::filesystem::current_path(previous);
+    return run;
+}
+
 }  // namespace corvane::test

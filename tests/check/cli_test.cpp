@@ -476,15 +476,6 @@ TEST(CorvaneCheck, FilesAfterTheEndOfOptions) {
 
 // --- the README -------------------------------------------------------------------
 
-// Runs a command in the checkout, as the README's examples are given.
-CheckRun CheckInTheCheckout(const std::vector<std::string>& args) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(kSourceRoot);
-    CheckRun run = Check(args);
-    fs::current_path(previous);
-    return run;
-}
-
 // The examples of the README's corvane-check section: each "$ corvane-check"
 // line of a code block, and the lines after it up to the next command or
 // the end of the block. A command piped into another shows the other's

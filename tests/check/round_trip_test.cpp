@@ -143,12 +143,6 @@ ProofLine L(const std::string& formula, const std::string& justification, int re
     return ProofLine{Cp(formula), Cp(justification), ref1, ref2, scope};
 }
 
-std::vector<ProofLine> LinesOf(const ProofSystem& sys) {
-    std::vector<ProofLine> out;
-    for (int i = 1; i <= sys.lineCount; ++i) out.push_back(sys.line(i));
-    return out;
-}
-
 // Lines as readable text, for comparisons whose failures can be read.
 std::vector<std::string> Texts(const std::vector<ProofLine>& lines) {
     std::vector<std::string> out;

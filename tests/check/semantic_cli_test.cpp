@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 
 const std::string kData = "tests/check/data/";
 
-// Runs the checker in the checkout, where the files are named as below.
-CheckRun CheckInTheCheckout(const std::vector<std::string>& args) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(kSourceRoot);
-    CheckRun run = Check(args);
-    fs::current_path(previous);
-    return run;
-}
-
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -15,12 +15,12 @@
 
 #include "app/startup.h"
 #include "files/parameter_file.h"
+#include "support/child.h"
 #include "support/session.h"
 
 namespace corvane::test {
 namespace {
 
-constexpr uid_t kNobody = 65534;
 const std::string kPin = "corv53.pin";
 
 std::vector<std::string> SplitRecords(const std::string& bytes) {
@@ -640,24 +640,6 @@ TEST(ParameterFile, ADoubleQuoteIsRefusedWhereItIsTyped) {
     }
 }
 
-// Runs `body` in a child process, without the rights of root when the
-// tests run as root; its result is the child's exit status.
-int InChild(const std::function<int()>& body, bool unprivileged) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(90);
-        int result = 91;
-        try {
-            result = body();
-        } catch (...) {
-        }
-        ::_exit(result);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 TEST(ParameterFile, AFailedStoreKeepsTheOldFileAndSaysSo) {
     struct Case {

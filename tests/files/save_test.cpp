@@ -15,12 +15,12 @@
 #include "app/commands.h"
 #include "files/file_error.h"
 #include "files/system_file.h"
+#include "support/child.h"
 #include "support/session.h"
 
 namespace corvane::test {
 namespace {
 
-constexpr uid_t kNobody = 65534;
 
 struct Files {
     TempDir dir;
@@ -56,25 +56,6 @@ std::vector<std::string> Temporaries(const std::string& directory) {
     return found;
 }
 
-// Runs `body` in a child process without the rights of root (as nobody when
-// the tests run as root), so that file modes bind; the child's result is
-// its exit status, 0 for success.
-int AsUnprivileged(const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(90);
-        int result = 91;
-        try {
-            result = body();
-        } catch (...) {
-        }
-        ::_exit(result);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 TEST(Save, ALinkIsSavedThroughToTheFileItNames) {
     Files f;
@@ -129,7 +110,7 @@ TEST(Save, AWriteProtectedFileIsRefusedAndKeepsItsBytes) {
     ASSERT_EQ(::chmod("GUARDED", 0444), 0);
     // The directory lets anyone make files, so only the file's mode stands in the way.
     ASSERT_EQ(::chmod(".", 0777), 0);
-    const int result = AsUnprivileged([&f]() {
+    const int result = InChild([&f]() {
         const std::string shown = f.Save("GUARDED");
         if (shown != "Error number 75") return 1;
         if (!Temporaries(".").empty()) return 2;
@@ -150,9 +131,9 @@ TEST(Save, AWritableFileInAClosedDirectoryIsWrittenInPlace) {
     ASSERT_EQ(::chmod("closed", 0555), 0);
     struct stat before {};
     ASSERT_EQ(::stat("closed/OPEN", &before), 0);
-    const int result = AsUnprivileged([&f]() { return f.Save("closed/OPEN").empty() ? 0 : 1; });
+    const int result = InChild([&f]() { return f.Save("closed/OPEN").empty() ? 0 : 1; });
     // A new file cannot be made there at all.
-    const int refused = AsUnprivileged([&f]() { return f.Save("closed/NEW") == "Error number 75" ? 0 : 1; });
+    const int refused = InChild([&f]() { return f.Save("closed/NEW") == "Error number 75" ? 0 : 1; });
     ::chmod("closed", 0755);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile("closed/OPEN"), kTwoLines);

@@ -26,39 +26,16 @@
 #include "files/file_error.h"
 #include "files/parameter_file.h"
 #include "files/system_file.h"
+#include "support/child.h"
 #include "support/session.h"
 
 namespace corvane::test {
 namespace {
 
-constexpr uid_t kNobody = 65534;
 constexpr int kPage = 4096;
 
 // Exit statuses of a child that did not get to report a file error code.
-constexpr int kNoNobody = 90;
-constexpr int kOtherFailure = 91;
 
-// Runs `body` in a child process without the rights of root (as nobody
-// when the tests run as root), so that modes bind. The result is what the
-// body returned, which the tests make the code of the file error that
-// ended the write, 0 when it went through.
-int AsUnprivileged(const std::function<int()>& body, const std::function<void()>& before = {}) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(kNoNobody);
-        if (before) before();
-        int result = kOtherFailure;
-        try {
-            result = body();
-        } catch (...) {
-        }
-        ::_exit(result);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 // The code of the file error that `write` raises, 0 when there is none.
 int CodeOf(const std::function<void()>& write) {
@@ -196,14 +173,14 @@ TEST(WriteInPlace, AFullDiskRefusesTheLongerFileAndLeavesTheOldOneWhole) {
 
     const std::string longer = SystemText(300, 30, 'q');
     ASSERT_GT(longer.size(), 3u * kPage);
-    EXPECT_EQ(AsUnprivileged([&] { return CodeOf([&] { WriteWholeFile(sys, longer); }); }), kErrDiskFull);
+    EXPECT_EQ(InChild([&] { return CodeOf([&] { WriteWholeFile(sys, longer); }); }), kErrDiskFull);
     EXPECT_EQ(ReadFile(sys), old);
     EXPECT_EQ(InodeOf(sys), inode);
     // Refused before a byte was written, not written and put back.
     EXPECT_EQ(ChangedAt(sys), changed);
 
     // The same through Save: its message, and the old file as it was.
-    const int shown = AsUnprivileged([&] {
+    const int shown = InChild([&] {
         Bench b;
         b.program.currentPath = "disk";
         for (int i = 1; i <= 300; ++i) AddLine(b.program, std::string(30, 'q'), " Axiom", i, 0, kScopeAxiom);
@@ -237,7 +214,7 @@ TEST(WriteInPlace, TheHolesOfASparseFileCountAsSpaceItNeeds) {
     disk.Close();
 
     const std::string shorter(3 * kPage, 'n');
-    EXPECT_EQ(AsUnprivileged([&] { return CodeOf([&] { WriteWholeFile(sys, shorter); }); }), kErrDiskFull);
+    EXPECT_EQ(InChild([&] { return CodeOf([&] { WriteWholeFile(sys, shorter); }); }), kErrDiskFull);
     EXPECT_EQ(ReadFile(sys), old);
     EXPECT_EQ(ChangedAt(sys), changed);
 }
@@ -272,7 +249,7 @@ TEST(WriteInPlace, WhatFitsIsWrittenExactlyOverTheOldFile) {
         disk.Fill();
         if (step.freePages > 0) disk.Free(step.freePages);
         const std::string& bytes = step.bytes;
-        EXPECT_EQ(AsUnprivileged([&] { return CodeOf([&] { WriteWholeFile(sys, bytes); }); }), 0);
+        EXPECT_EQ(InChild([&] { return CodeOf([&] { WriteWholeFile(sys, bytes); }); }), 0);
         EXPECT_EQ(ReadFile(sys), bytes);
         EXPECT_EQ(InodeOf(sys), inode);
         struct stat info {};
@@ -304,15 +281,15 @@ TEST(WriteInPlace, AWriteThatFailsHalfwayPutsTheOldBytesBack) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kNoNobody);
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(kOtherFailure + 1);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kChildStayedRoot);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(kChildThrew + 1);
         ::raise(SIGSTOP);
         ::_exit(CodeOf([&] { WriteWholeFile(sys, longer); }));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     if (WIFEXITED(status)) {
-        ASSERT_NE(WEXITSTATUS(status), kNoNobody);
+        ASSERT_NE(WEXITSTATUS(status), kChildStayedRoot);
         GTEST_SKIP() << "the machine does not let a process be traced";
     }
     ASSERT_TRUE(WIFSTOPPED(status));
@@ -365,7 +342,7 @@ TEST(WriteInPlace, AFileSizeLimitIsSeenBeforeTheFileIsTouched) {
     ASSERT_EQ(::chmod("closed/SYS", 0666), 0);
     ASSERT_EQ(::chmod("closed", 0555), 0);
     const std::string longer = SystemText(100, 10, 'q');
-    const int result = AsUnprivileged([&] { return CodeOf([&] { WriteWholeFile("closed/SYS", longer); }); },
+    const int result = InChild([&] { return CodeOf([&] { WriteWholeFile("closed/SYS", longer); }); }, true,
                                       [&] {
                                           const rlimit limit{old.size() + 10, old.size() + 10};
                                           ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -384,7 +361,7 @@ TEST(WriteInPlace, AFileThatCannotBeReadIsWrittenAsWell) {
     ASSERT_EQ(::chmod("closed/SYS", 0222), 0);
     ASSERT_EQ(::chmod("closed", 0555), 0);
     const std::string shorter = SystemText(2, 5, 'q');
-    const int result = AsUnprivileged([&] { return CodeOf([&] { WriteWholeFile("closed/SYS", shorter); }); });
+    const int result = InChild([&] { return CodeOf([&] { WriteWholeFile("closed/SYS", shorter); }); });
     ::chmod("closed", 0755);
     ::chmod("closed/SYS", 0644);
     EXPECT_EQ(result, 0);

@@ -35,22 +35,6 @@ const std::vector<std::string> kFormulas = {
     "(q→q)r", "p~", "(y)(x)φx", "(x)(φx→p)", "((x)(p→φx)→(p→(x)φx))",
 };
 
-// A formula as typed at a prompt with the symbol bar: F1 for the
-// implication sign, F8 for σ, F10 for φ.
-std::vector<std::string> Typed(const std::string& utf8) {
-    std::vector<std::string> keys;
-    const std::string cp = Cp(utf8);
-    for (const char c : cp) {
-        switch (static_cast<unsigned char>(c)) {
-            case 26: keys.push_back(F(1)); break;
-            case 229: keys.push_back(F(8)); break;
-            case 237: keys.push_back(F(10)); break;
-            default: keys.emplace_back(1, c); break;
-        }
-    }
-    return keys;
-}
-
 // Part of a step: the cursor put on a line (0: left where it is) and
 // formula position, then keys from the main bar.
 struct Segment {
@@ -87,7 +71,7 @@ public:
                         name += " -";
                     } else {
                         const std::string& f = Formula();
-                        const std::vector<std::string> typed = Typed(f);
+                        const std::vector<std::string> typed = TypedKeys(f);
                         keys.insert(keys.end(), typed.begin(), typed.end());
                         keys.push_back(kEnter);
                         name += " " + f;
@@ -118,7 +102,7 @@ public:
             case 8: {
                 const std::string& f = Formula();
                 std::vector<std::string> keys = {F(8), F(6)};
-                const std::vector<std::string> typed = Typed(f);
+                const std::vector<std::string> typed = TypedKeys(f);
                 keys.insert(keys.end(), typed.begin(), typed.end());
                 keys.insert(keys.end(), {kEnter, "y"});
                 return {"CPon " + f, {{0, 1, keys}}};
@@ -131,7 +115,7 @@ public:
             case 11: {
                 const std::string& f = Formula();
                 std::vector<std::string> keys = {F(8), F(8)};
-                const std::vector<std::string> typed = Typed(f);
+                const std::vector<std::string> typed = TypedKeys(f);
                 keys.insert(keys.end(), typed.begin(), typed.end());
                 keys.insert(keys.end(), {kEnter, "y", kEnter});
                 return {"Axiom " + f, {{0, 1, keys}}};
@@ -240,9 +224,9 @@ TEST(Adversarial, RandomUseLeavesASystemThatLoadsAndFollows) {
         Session s;
         // A new system with two axioms, then the random steps.
         s.console.Keys({"y"});
-        for (const std::string& k : Typed("(p→(q→p))")) s.console.Key(k);
+        for (const std::string& k : TypedKeys("(p→(q→p))")) s.console.Key(k);
         s.console.Keys({kEnter});
-        for (const std::string& k : Typed("((x)φx→φy)")) s.console.Key(k);
+        for (const std::string& k : TypedKeys("((x)φx→φy)")) s.console.Key(k);
         s.console.Keys({kEnter, "y", kEnter});
         s.Start();
         const ProofSystem& system = s.program.system;

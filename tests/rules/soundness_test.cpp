@@ -62,6 +62,13 @@ struct Loop {
         Keys({kEnter});
         Run();
     }
+    // Definition n (F1..F3 of the main bar) on the whole of `line`: the
+    // block from its first character to the matching bracket.
+    void Define(int line, int n) {
+        At(line);
+        Keys({Ctrl('b'), Ctrl('v'), kEnter, F(n), kEnter});
+        Run();
+    }
     // Replace (F5 of the Other functions bar) on `equivalence`.
     void Replace(int equivalence) {
         ShowMainMenu(p);
@@ -210,15 +217,11 @@ TEST(Soundness, ReplaceTakesOnlyAWholeFormulaOfTheLine) {
 // or nothing is.
 TEST(Soundness, DefinitionOneNegatesAQuantifiedOperandWhole) {
     Loop l({{"((x)φx→(x)φx)", " Axiom", 1, 0, -1}});
-    l.At(1);
-    l.Keys({Ctrl('b'), Ctrl('v'), kEnter, F(1), kEnter});
-    l.Run();
+    l.Define(1, 1);
     ASSERT_EQ(l.p.system.lineCount, 2);
     EXPECT_EQ(l.Formula(2), "(~(x)φxv(x)φx)");
     // And back.
-    l.At(2);
-    l.Keys({Ctrl('b'), Ctrl('v'), kEnter, F(1), kEnter});
-    l.Run();
+    l.Define(2, 1);
     ASSERT_EQ(l.p.system.lineCount, 3);
     EXPECT_EQ(l.Formula(3), "((x)φx→(x)φx)");
 }
@@ -226,9 +229,7 @@ TEST(Soundness, DefinitionOneNegatesAQuantifiedOperandWhole) {
 // Definition 2 likewise negates each operand in front of its quantifiers.
 TEST(Soundness, DefinitionTwoNegatesQuantifiedOperandsWhole) {
     Loop l({{"((x)φx+(Ey)σy)", " Axiom", 1, 0, -1}});
-    l.At(1);
-    l.Keys({Ctrl('b'), Ctrl('v'), kEnter, F(2), kEnter});
-    l.Run();
+    l.Define(1, 2);
     ASSERT_EQ(l.p.system.lineCount, 2);
     EXPECT_EQ(l.Formula(2), "~(~(x)φxv~(Ey)σy)");
 }
@@ -257,14 +258,7 @@ TEST(Soundness, TextsThatAreNotWholeFormulasAreRefused) {
 
     for (const char* text : {"(p→q)r", "p~", "~"}) {
         Bench b;
-        const std::string typed = Cp(text);
-        for (char c : typed) {
-            if (c == '\x1A') {
-                b.console.Key(F(1));
-            } else {
-                b.console.Key(std::string(1, c));
-            }
-        }
+        for (const std::string& k : TypedKeys(text)) b.console.Key(k);
         b.console.Key(kEnter);
         b.console.Snap("hypothesis");
         b.console.Keys({kEnter, "y"});

@@ -99,4 +99,17 @@ std::string CellsUtf8(const Screen& screen, int row, int col, int count) {
 
 std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
 
+std::vector<std::string> TypedKeys(const std::string& utf8) {
+    std::vector<std::string> keys;
+    for (const char c : Cp(utf8)) {
+        switch (static_cast<unsigned char>(c)) {
+            case 26: keys.push_back(F(1)); break;
+            case 229: keys.push_back(F(8)); break;
+            case 237: keys.push_back(F(10)); break;
+            default: keys.emplace_back(1, c); break;
+        }
+    }
+    return keys;
+}
+
 }  // namespace corvane::test

@@ -65,5 +65,9 @@ std::string RowUtf8(const Screen& screen, int row);
 std::string CellsUtf8(const Screen& screen, int row, int col, int count);
 // A CP437 text written in UTF-8.
 std::string Cp(const std::string& utf8);
+// The keys that type a formula (UTF-8) at a prompt with the symbol bar:
+// F1 for the implication sign, F8 for σ, F10 for φ, every other character
+// as itself.
+std::vector<std::string> TypedKeys(const std::string& utf8);
 
 }  // namespace corvane::test

@@ -65,6 +65,12 @@ void ExpectTextBytesKept(const ProofSystem& system) {
 
 Session::~Session() { ExpectTextBytesKept(program.system); }
 
+std::vector<ProofLine> LinesOf(const ProofSystem& system) {
+    std::vector<ProofLine> out;
+    for (int i = 1; i <= system.lineCount; ++i) out.push_back(system.line(i));
+    return out;
+}
+
 void Session::Start(const std::string& commandLine) {
     try {
         Startup(program, commandLine);

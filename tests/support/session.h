@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "support/script_console.h"
@@ -66,6 +67,9 @@ struct Bench {
 // A file's bytes, and a file written with exactly these bytes.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Lines 1 .. lineCount of a system.
+std::vector<ProofLine> LinesOf(const ProofSystem& system);
 
 // Appends a line, as a loaded system would hold it.
 void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,

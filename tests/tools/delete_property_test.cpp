@@ -41,12 +41,6 @@ const std::vector<std::string> kReplacements = {"q", "r", "s", "~p", "(p→q)", 
 constexpr std::size_t kLongest = 120;
 constexpr int kMostLines = 160;
 
-std::vector<ProofLine> LinesOf(const ProofSystem& sys) {
-    std::vector<ProofLine> out;
-    for (int i = 1; i <= sys.lineCount; ++i) out.push_back(sys.line(i));
-    return out;
-}
-
 std::vector<int> StackOf(const ProofSystem& sys) {
     std::vector<int> out;
     for (int k = 1; k <= sys.hypothesisDepth; ++k) out.push_back(sys.hypothesisStack[static_cast<std::size_t>(k)]);

@@ -36,12 +36,6 @@ ProofLine L(const std::string& formula, const std::string& justification, int re
     return ProofLine{Cp(formula), justification, ref1, ref2, scope};
 }
 
-std::vector<ProofLine> LinesOf(const ProofSystem& sys) {
-    std::vector<ProofLine> out;
-    for (int i = 1; i <= sys.lineCount; ++i) out.push_back(sys.line(i));
-    return out;
-}
-
 std::vector<int> StackOf(const ProofSystem& sys) {
     std::vector<int> out;
     for (int k = 1; k <= sys.hypothesisDepth; ++k) out.push_back(sys.hypothesisStack[static_cast<std::size_t>(k)]);
