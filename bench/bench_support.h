@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/program.h"
-#include "store/proof_system.h"
+#include "editor/program.h"
+#include "logic/store/proof_system.h"
 #include "ui/console.h"
-#include "ui/proof_window.h"
+#include "editor/proof_window.h"
 
 namespace corvane::bench {
 

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "check/check.h"
-#include "check/cli.h"
-#include "files/system_file.h"
-#include "formula/atoms.h"
-#include "formula/syntax.h"
-#include "rules/conditional_proof.h"
-#include "rules/definitions.h"
-#include "rules/substitution.h"
-#include "semantics/semantic_check.h"
-#include "store/proof_system.h"
+#include "logic/check/check.h"
+#include "cli/check_cli.h"
+#include "logic/files/system_file.h"
+#include "logic/language/atoms.h"
+#include "logic/language/syntax.h"
+#include "logic/rules/conditional_proof.h"
+#include "logic/rules/definitions.h"
+#include "logic/rules/substitution.h"
+#include "logic/check/semantic_check.h"
+#include "logic/store/proof_system.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "store/proof_system.h"
-#include "tools/delete.h"
+#include "logic/store/proof_system.h"
+#include "logic/rules/delete.h"
 
 namespace {
 

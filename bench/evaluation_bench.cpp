@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "semantics/evaluation.h"
-#include "semantics/truth_tables.h"
+#include "logic/semantics/evaluation.h"
+#include "logic/semantics/truth_tables.h"
 
 namespace {
 

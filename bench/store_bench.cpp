@@ -3,11 +3,11 @@
 // memory (done after every key) and redrawing the window.
 #include <benchmark/benchmark.h>
 
-#include "app/program.h"
+#include "editor/program.h"
 #include "bench_support.h"
-#include "formula/symbols.h"
-#include "store/proof_system.h"
-#include "ui/proof_window.h"
+#include "logic/language/symbols.h"
+#include "logic/store/proof_system.h"
+#include "editor/proof_window.h"
 
 namespace {
 

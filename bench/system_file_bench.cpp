@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "bench_support.h"
-#include "files/system_file.h"
-#include "store/proof_system.h"
+#include "logic/files/system_file.h"
+#include "logic/store/proof_system.h"
 
 namespace {
 

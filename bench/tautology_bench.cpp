@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "formula/syntax.h"
-#include "semantics/row_program.h"
-#include "semantics/truth_tables.h"
+#include "logic/language/syntax.h"
+#include "logic/semantics/row_program.h"
+#include "logic/semantics/truth_tables.h"
 
 namespace {
 

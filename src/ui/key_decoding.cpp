@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane {
 

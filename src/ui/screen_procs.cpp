@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program.h"
-#include "formula/syntax.h"
-#include "ui/menus.h"
+#include "editor/program.h"
+#include "logic/language/syntax.h"
+#include "editor/menus.h"
 
 namespace corvane {
 

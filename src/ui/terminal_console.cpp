@@ -37,7 +37,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 #include "ui/key_decoding.h"
 #include "ui/terminal_painter.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane {
 

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "app/startup.h"
+#include "editor/startup.h"
 #include "support/session.h"
-#include "ui/menus.h"
+#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

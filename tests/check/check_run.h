@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check/cli.h"
+#include "cli/check_cli.h"
 
 namespace corvane::test {
 

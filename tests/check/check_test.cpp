@@ -1,18 +1,18 @@
-#include "check/check.h"
+#include "logic/check/check.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 
-#include "files/system_file.h"
-#include "formula/atoms.h"
-#include "rules/block.h"
-#include "rules/conditional_proof.h"
-#include "rules/definitions.h"
-#include "rules/rule_one.h"
-#include "rules/rule_three.h"
-#include "rules/substitution.h"
+#include "logic/files/system_file.h"
+#include "logic/language/atoms.h"
+#include "logic/rules/block.h"
+#include "logic/rules/conditional_proof.h"
+#include "logic/rules/definitions.h"
+#include "logic/rules/rule_one.h"
+#include "logic/rules/rule_three.h"
+#include "logic/rules/substitution.h"
 #include "support/session.h"
 #include "check/check_run.h"
 

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "check/check.h"
-#include "check/cli.h"
-#include "files/parameter_file.h"
-#include "files/system_file.h"
-#include "formula/atoms.h"
+#include "editor/program.h"
+#include "logic/check/check.h"
+#include "cli/check_cli.h"
+#include "logic/files/parameter_file.h"
+#include "logic/files/system_file.h"
+#include "logic/language/atoms.h"
 #include "fuzz/formula_reading.h"
-#include "semantics/evaluation.h"
-#include "semantics/row_program.h"
+#include "logic/semantics/evaluation.h"
+#include "logic/semantics/row_program.h"
 #include "check/check_run.h"
 #include "support/session.h"
 #include "support/tables.h"
-#include "tools/delete.h"
-#include "ui/cp437.h"
+#include "logic/rules/delete.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

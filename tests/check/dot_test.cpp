@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "check/cli.h"
-#include "files/system_file.h"
-#include "store/proof_system.h"
+#include "cli/check_cli.h"
+#include "logic/files/system_file.h"
+#include "logic/store/proof_system.h"
 #include "check/check_run.h"
 #include "support/session.h"
 

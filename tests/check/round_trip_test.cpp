@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "check/check.h"
-#include "files/system_file.h"
+#include "logic/check/check.h"
+#include "logic/files/system_file.h"
 #include "support/session.h"
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "check/check.h"
+#include "logic/check/check.h"
 #include "check/check_run.h"
-#include "files/system_file.h"
+#include "logic/files/system_file.h"
 #include "support/session.h"
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <set>
 #include <sstream>
 
-#include "app/commands.h"
-#include "files/disk.h"
-#include "files/file_error.h"
+#include "editor/commands.h"
+#include "editor/disk.h"
+#include "logic/files/file_error.h"
 #include "support/session.h"
-#include "ui/proof_window.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

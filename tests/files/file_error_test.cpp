@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "files/file_error.h"
+#include "logic/files/file_error.h"
 #include "support/session.h"
 
 namespace corvane::test {

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/startup.h"
-#include "files/parameter_file.h"
+#include "editor/startup.h"
+#include "logic/files/parameter_file.h"
 #include "support/child.h"
 #include "support/session.h"
 

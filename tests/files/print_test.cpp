@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "files/file_error.h"
-#include "files/print.h"
+#include "editor/commands.h"
+#include "logic/files/file_error.h"
+#include "editor/print.h"
 #include "support/session.h"
 #include "ui/screen_procs.h"
 

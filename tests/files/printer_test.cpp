@@ -23,8 +23,8 @@
 #include <string>
 #include <thread>
 
-#include "files/file_error.h"
-#include "files/printer.h"
+#include "logic/files/file_error.h"
+#include "editor/printer.h"
 #include "support/script_console.h"
 #include "support/session.h"
 

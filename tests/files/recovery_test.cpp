@@ -11,9 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/commands.h"
-#include "files/recovery.h"
-#include "files/system_file.h"
+#include "editor/commands.h"
+#include "editor/recovery.h"
+#include "logic/files/system_file.h"
 #include "support/session.h"
 #include "ui/screen_procs.h"
 

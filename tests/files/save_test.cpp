@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/commands.h"
-#include "files/file_error.h"
-#include "files/system_file.h"
+#include "editor/commands.h"
+#include "logic/files/file_error.h"
+#include "logic/files/system_file.h"
 #include "support/child.h"
 #include "support/session.h"
 

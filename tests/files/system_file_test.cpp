@@ -7,11 +7,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "app/commands.h"
-#include "files/file_error.h"
-#include "files/system_file.h"
+#include "editor/commands.h"
+#include "logic/files/file_error.h"
+#include "logic/files/system_file.h"
 #include "support/session.h"
-#include "ui/proof_window.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

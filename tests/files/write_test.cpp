@@ -21,11 +21,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/commands.h"
-#include "files/disk.h"
-#include "files/file_error.h"
-#include "files/parameter_file.h"
-#include "files/system_file.h"
+#include "editor/commands.h"
+#include "editor/disk.h"
+#include "logic/files/file_error.h"
+#include "logic/files/parameter_file.h"
+#include "logic/files/system_file.h"
 #include "support/child.h"
 #include "support/session.h"
 

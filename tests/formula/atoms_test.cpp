@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "formula/atoms.h"
-#include "ui/cp437.h"
+#include "logic/language/atoms.h"
+#include "logic/language/code_page.h"
 #include "support/session.h"
 
 namespace corvane::test {

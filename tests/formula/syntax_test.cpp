@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "formula/syntax.h"
+#include "logic/language/syntax.h"
 #include "support/session.h"
-#include "ui/menus.h"
+#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

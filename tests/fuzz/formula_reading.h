@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "semantics/truth_tables.h"
+#include "logic/semantics/truth_tables.h"
 
 namespace corvane::reading {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/system_file.h"
+#include "logic/files/system_file.h"
 #include "fuzz/fuzz_check.h"
-#include "semantics/semantic_check.h"
+#include "logic/check/semantic_check.h"
 
 using corvane::fuzz::Require;
 

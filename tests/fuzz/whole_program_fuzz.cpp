@@ -42,17 +42,17 @@
 
 #include <unistd.h>
 
-#include "app/program.h"
-#include "app/startup.h"
-#include "check/check.h"
-#include "files/parameter_file.h"
-#include "files/system_file.h"
+#include "editor/program.h"
+#include "editor/startup.h"
+#include "logic/check/check.h"
+#include "logic/files/parameter_file.h"
+#include "logic/files/system_file.h"
 #include "fuzz/fuzz_check.h"
-#include "semantics/semantic_check.h"
+#include "logic/check/semantic_check.h"
 #include "support/script_console.h"
-#include "ui/cp437.h"
-#include "ui/menus.h"
-#include "ui/proof_window.h"
+#include "logic/language/code_page.h"
+#include "editor/menus.h"
+#include "editor/proof_window.h"
 
 namespace {
 

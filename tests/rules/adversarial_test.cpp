@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "check/check.h"
-#include "files/system_file.h"
-#include "semantics/semantic_check.h"
+#include "editor/program.h"
+#include "logic/check/check.h"
+#include "logic/files/system_file.h"
+#include "logic/check/semantic_check.h"
 #include "support/session.h"
-#include "ui/cp437.h"
-#include "ui/menus.h"
-#include "ui/proof_window.h"
+#include "logic/language/code_page.h"
+#include "editor/menus.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

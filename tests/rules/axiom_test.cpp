@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
+#include "editor/commands.h"
 #include "support/session.h"
-#include "ui/menus.h"
+#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

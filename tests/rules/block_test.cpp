@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/startup.h"
-#include "rules/block.h"
+#include "editor/commands.h"
+#include "editor/startup.h"
+#include "logic/rules/block.h"
 #include "support/session.h"
-#include "ui/menus.h"
-#include "ui/proof_window.h"
+#include "editor/menus.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/conditional_proof.h"
+#include "logic/rules/conditional_proof.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/program.h"
+#include "editor/commands.h"
+#include "editor/program.h"
 #include "support/session.h"
-#include "ui/proof_window.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

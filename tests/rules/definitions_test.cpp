@@ -1,12 +1,12 @@
-#include "rules/definitions.h"
+#include "logic/rules/definitions.h"
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "formula/symbols.h"
+#include "editor/commands.h"
+#include "logic/language/symbols.h"
 #include "support/session.h"
-#include "ui/menus.h"
-#include "ui/text.h"
+#include "editor/menus.h"
+#include "logic/language/text.h"
 
 namespace corvane::test {
 namespace {

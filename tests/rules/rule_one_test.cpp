@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
+#include "editor/commands.h"
 #include "support/session.h"
 
 namespace corvane::test {

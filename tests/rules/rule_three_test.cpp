@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "rules/rule_three.h"
+#include "editor/commands.h"
+#include "logic/rules/rule_three.h"
 #include "support/session.h"
-#include "ui/menus.h"
+#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/startup.h"
-#include "rules/substitution.h"
+#include "editor/commands.h"
+#include "editor/startup.h"
+#include "logic/rules/substitution.h"
 #include "support/session.h"
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/program.h"
-#include "app/startup.h"
-#include "formula/atoms.h"
-#include "rules/substitution.h"
+#include "editor/commands.h"
+#include "editor/program.h"
+#include "editor/startup.h"
+#include "logic/language/atoms.h"
+#include "logic/rules/substitution.h"
 #include "support/session.h"
-#include "tools/delete.h"
-#include "ui/menus.h"
-#include "ui/cp437.h"
-#include "ui/proof_window.h"
+#include "logic/rules/delete.h"
+#include "editor/menus.h"
+#include "logic/language/code_page.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

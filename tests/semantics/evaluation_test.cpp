@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "formula/atoms.h"
+#include "logic/language/atoms.h"
 #include "fuzz/formula_reading.h"
-#include "semantics/evaluation.h"
-#include "semantics/row_program.h"
+#include "logic/semantics/evaluation.h"
+#include "logic/semantics/row_program.h"
 #include "support/session.h"
 #include "support/tables.h"
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

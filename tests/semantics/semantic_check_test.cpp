@@ -1,16 +1,16 @@
-#include "semantics/semantic_check.h"
+#include "logic/check/semantic_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "formula/atoms.h"
-#include "formula/syntax.h"
-#include "semantics/row_program.h"
+#include "logic/language/atoms.h"
+#include "logic/language/syntax.h"
+#include "logic/semantics/row_program.h"
 #include "support/script_console.h"
-#include "ui/cp437.h"
-#include "ui/proof_window.h"
+#include "logic/language/code_page.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

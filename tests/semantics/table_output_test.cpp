@@ -1,4 +1,4 @@
-#include "semantics/table_output.h"
+#include "logic/semantics/table_output.h"
 
 #include <sys/wait.h>
 
@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/commands.h"
-#include "app/program.h"
+#include "editor/commands.h"
+#include "editor/program.h"
 #include "support/session.h"
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

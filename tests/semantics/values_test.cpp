@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "semantics/truth_tables.h"
+#include "editor/commands.h"
+#include "logic/semantics/truth_tables.h"
 #include "support/session.h"
-#include "ui/menus.h"
+#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

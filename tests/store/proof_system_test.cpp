@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "store/proof_system.h"
+#include "logic/store/proof_system.h"
 #include "support/session.h"
-#include "ui/menus.h"
+#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

@@ -6,13 +6,13 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/commands.h"
-#include "app/startup.h"
-#include "files/file_error.h"
-#include "rules/block.h"
+#include "editor/commands.h"
+#include "editor/startup.h"
+#include "logic/files/file_error.h"
+#include "logic/rules/block.h"
 #include "support/session.h"
-#include "tools/delete.h"
-#include "ui/proof_window.h"
+#include "logic/rules/delete.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

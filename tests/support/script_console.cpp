@@ -1,6 +1,6 @@
 #include "support/script_console.h"
 
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/startup.h"
-#include "formula/symbols.h"
-#include "ui/proof_window.h"
+#include "editor/startup.h"
+#include "logic/language/symbols.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "editor/program.h"
 #include "support/script_console.h"
 
 namespace corvane::test {

@@ -1,7 +1,7 @@
 // Truth tables that tests judge formulas under.
 #pragma once
 
-#include "semantics/truth_tables.h"
+#include "logic/semantics/truth_tables.h"
 
 namespace corvane::test {
 

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "check/check.h"
-#include "files/system_file.h"
-#include "formula/atoms.h"
-#include "rules/conditional_proof.h"
-#include "rules/definitions.h"
-#include "rules/rule_one.h"
-#include "rules/substitution.h"
-#include "store/proof_system.h"
+#include "logic/check/check.h"
+#include "logic/files/system_file.h"
+#include "logic/language/atoms.h"
+#include "logic/rules/conditional_proof.h"
+#include "logic/rules/definitions.h"
+#include "logic/rules/rule_one.h"
+#include "logic/rules/substitution.h"
+#include "logic/store/proof_system.h"
 #include "support/session.h"
-#include "tools/delete.h"
-#include "ui/cp437.h"
-#include "ui/proof_window.h"
+#include "logic/rules/delete.h"
+#include "logic/language/code_page.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/delete.h"
+#include "logic/rules/delete.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/startup.h"
-#include "check/check.h"
-#include "files/system_file.h"
+#include "editor/commands.h"
+#include "editor/startup.h"
+#include "logic/check/check.h"
+#include "logic/files/system_file.h"
 #include "support/session.h"
-#include "ui/cp437.h"
-#include "ui/proof_window.h"
+#include "logic/language/code_page.h"
+#include "editor/proof_window.h"
 
 namespace corvane {
 

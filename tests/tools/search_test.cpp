@@ -1,12 +1,12 @@
-#include "tools/search.h"
+#include "logic/rules/search.h"
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/startup.h"
-#include "files/system_file.h"
+#include "editor/commands.h"
+#include "editor/startup.h"
+#include "logic/files/system_file.h"
 #include "support/session.h"
-#include "ui/proof_window.h"
+#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

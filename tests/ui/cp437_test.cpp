@@ -1,4 +1,4 @@
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 #include <gtest/gtest.h>
 

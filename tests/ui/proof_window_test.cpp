@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
+#include "editor/program.h"
 #include "support/session.h"
-#include "ui/cp437.h"
-#include "ui/proof_window.h"
-#include "ui/text.h"
+#include "logic/language/code_page.h"
+#include "editor/proof_window.h"
+#include "logic/language/text.h"
 
 namespace corvane::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "support/session.h"
-#include "store/proof_system.h"
-#include "ui/menus.h"
+#include "logic/store/proof_system.h"
+#include "editor/menus.h"
 #include "ui/screen_procs.h"
 
 namespace corvane::test {

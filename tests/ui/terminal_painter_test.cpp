@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

@@ -1,0 +1,253 @@
+// The disk commands Files, ChgDir, Erase and Mkdir.
+#include "editor/disk.h"
+#include "logic/files/records.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "editor/commands.h"
+#include "editor/program.h"
+#include "logic/files/file_error.h"
+#include "logic/files/system_file.h"
+#include "editor/menus.h"
+#include "editor/proof_window.h"
+#include "ui/screen_procs.h"
+
+namespace corvane {
+
+std::string ListingFileName() { return parameterBase + ".dir"; }
+
+std::vector<std::string> PlainFileNames(const std::string& directory) {
+    namespace fs = std::filesystem;
+    const std::string where = directory.empty() ? std::string(".") : directory;
+    auto fail = [&where](const std::error_code& ec) {
+        throw SystemFileError(ec.value(), false, where);
+    };
+    std::error_code ec;
+    fs::directory_iterator it(where, ec);
+    if (ec) fail(ec);
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) fail(ec);
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError)) continue;
+        std::string name = it->path().filename().string();
+        if (name.find_first_of("\r\n") != std::string::npos) continue;
+        names.push_back(std::move(name));
+    }
+    if (ec) fail(ec);
+    return names;
+}
+
+std::string FormatListing(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += name;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<std::string> ParseListing(std::string_view bytes, std::size_t limit) {
+    std::vector<std::string> names;
+    for (const std::string_view record : SplitRecords(bytes)) {
+        if (names.size() >= limit) break;
+        if (!record.empty()) names.emplace_back(record);
+    }
+    return names;
+}
+
+int SelectedEntry(const FilePage& page) { return page.firstIndex + page.selectionRow - kListFirstRow; }
+
+FilePage MoveSelection(FilePage page, int step, int count) {
+    if (step < 0) {
+        if (page.selectionRow + step >= kListFirstRow) {
+            page.selectionRow += step;
+        } else if (page.firstIndex - kPageRows >= 1) {
+            page.firstIndex -= kPageRows;
+            page.selectionRow = kListLastRow;
+        }
+    } else if (step > 0) {
+        if (page.selectionRow + step <= kListLastRow && SelectedEntry(page) + step <= count) {
+            page.selectionRow += step;
+        } else if (page.firstIndex + kPageRows <= count) {
+            page.firstIndex += kPageRows;
+            page.selectionRow = kListFirstRow;
+        }
+    }
+    return page;
+}
+
+std::string ChangedPath(const std::string& current, const std::string& answer) {
+    if (answer.empty()) return current;
+    if (answer.size() == 1) return std::string();
+    return answer;
+}
+
+namespace {
+
+// The name of an entry, empty past the last one.
+std::string EntryName(const Program& p, int entry) {
+    if (entry < 1 || entry > static_cast<int>(p.fileList.size())) return std::string();
+    return p.fileList[static_cast<std::size_t>(entry - 1)];
+}
+
+// A name on its list row, cut to the row's width.
+void WriteEntry(Program& p, int row, int entry, bool selected) {
+    Screen& s = p.screen();
+    if (selected) {
+        s.SetColour(p.settings.colour1, p.settings.colour2);
+    } else {
+        s.SetColour(kMessageFg, kMessageBg);
+    }
+    s.Locate(row, 1);
+    s.PrintGlyphs(EntryName(p, entry).substr(0, Screen::kCols));
+}
+
+void ShowFilePage(Program& p, int firstIndex) {
+    ClearRows(p, kListFirstRow, kListLastRow);
+    for (int i = 0; i < kPageRows; ++i) {
+        const int entry = firstIndex + i;
+        if (entry > static_cast<int>(p.fileList.size())) break;
+        WriteEntry(p, kListFirstRow + i, entry, false);
+    }
+}
+
+// Puts back what Files changes only for its own duration, on every way out.
+struct FilesRestore {
+    Program& p;
+    std::string path;
+    std::string name;
+    bool keepName = true;
+    ~FilesRestore() {
+        p.currentPath = path;
+        if (!keepName) p.settings.systemName = name;
+    }
+};
+
+}  // namespace
+
+void ChgDirCommand(Program& p) {
+    ShowPath(p, p.currentPath);
+    p.screen().Locate(16, 1);
+    p.screen().Print("Enter new path or press [ENTER]: ");
+    std::string text = p.currentPath;
+    LineEdit(p, 47, 3, text, true);
+    p.currentPath = ChangedPath(p.currentPath, p.input.editResult);
+    ClearRows(p, 15, 17);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
+void FilesCommand(Program& p) {
+    p.fileList.clear();
+    FilesRestore restore{p, p.currentPath, p.settings.systemName};
+    ChgDirCommand(p);
+    if (p.input.keyCode != kKeyEsc) {
+        Screen& s = p.screen();
+        ClearRows(p, 1, 22);
+        s.SetColour(p.settings.colour1, p.settings.colour2);
+        s.Locate(1, 1);
+        std::string title = p.currentPath.substr(0, std::min<std::size_t>(p.currentPath.size(), Screen::kCols));
+        title.resize(Screen::kCols, ' ');
+        s.PrintGlyphs(title);
+
+        WriteProgramFile(ListingFileName(), FormatListing(PlainFileNames(p.currentPath)));
+        p.fileList = ParseListing(ReadWholeFile(ListingFileName()));
+        const int count = static_cast<int>(p.fileList.size());
+
+        FilePage page;
+        ShowFilePage(p, page.firstIndex);
+        DrawBars(p, kBarContinue, 2);
+        for (;;) {
+            WriteEntry(p, page.selectionRow, SelectedEntry(page), true);
+            WaitKey(p, 0, 0, 0);
+            const int code = p.input.keyCode;
+            if (p.input.keyKind == 1 && (code == kKeyEnter || code == kKeyEsc)) break;
+            if (p.input.keyKind != 2) continue;
+            int step = 0;
+            if (code == kScanUp) step = -1;
+            if (code == kScanPgUp) step = -2;
+            if (code == kScanDown) step = 1;
+            if (code == kScanPgDn) step = 2;
+            if (step == 0) continue;
+            WriteEntry(p, page.selectionRow, SelectedEntry(page), false);
+            const FilePage moved = MoveSelection(page, step, count);
+            if (moved.firstIndex != page.firstIndex) ShowFilePage(p, moved.firstIndex);
+            page = moved;
+        }
+        DrawMainFrame(p);
+        if (p.input.keyCode == kKeyEnter) {
+            // The chosen name is the system's name only once it has loaded:
+            // a Load that is left or fails keeps the name of the system in
+            // memory, so that a later Save cannot write it over the file.
+            restore.keepName = false;
+            p.settings.systemName = EntryName(p, SelectedEntry(page));
+            p.currentPath = restore.path;
+            LoadCommand(p);
+            restore.keepName = p.input.keyCode != kKeyEsc;
+        }
+    }
+    p.currentPath = restore.path;
+    DrawBars(p, p.menu.menuLevel, 0);
+    ClearRows(p, 16, 17);
+    RefreshWindow(p);
+}
+
+void EraseCommand(Program& p) {
+    DrawBars(p, kBarContinue, 3);
+    ClearRows(p, 15, 17);
+    ShowPath(p, p.currentPath);
+    Screen& s = p.screen();
+    s.Locate(16, 1);
+    s.Print("Enter filename of file to be erased: ");
+    std::string name;
+    LineEdit(p, 12, 1, name, true);
+    name = p.input.editResult;
+    if (!name.empty()) {
+        ClearRows(p, 16, 17);
+        s.Print("WARNING: Are you sure you want to erase ");
+        s.PrintGlyphs(name);
+        s.Print("?");
+        WaitKeyHere(p);
+        const int code = p.input.keyCode;
+        if (p.input.keyKind == 1 && (code == kKeyEnter || code == 'Y' || code == 'y')) {
+            const std::string path = JoinPath(p.currentPath, name);
+            ClearRows(p, 15, 17);
+            s.Print("Erasing ");
+            s.PrintGlyphs(path);
+            // The name itself goes: a symbolic link, never the file it
+            // names; a directory never.
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) != 0) throw SystemFileError(errno, true, path);
+            if (S_ISDIR(info.st_mode)) throw FileError{kErrAccess, "Erase removes files, not directories."};
+            if (::unlink(path.c_str()) != 0) throw SystemFileError(errno, true, path);
+        }
+    }
+    ClearRows(p, 15, 17);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
+void MkdirCommand(Program& p) {
+    ShowPath(p, p.currentPath);
+    Screen& s = p.screen();
+    s.Locate(16, 1);
+    s.Print("Enter name of directory to create: ");
+    std::string name;
+    LineEdit(p, 45, 3, name, true);
+    name = p.input.editResult;
+    if (!name.empty()) {
+        const std::string path = JoinPath(p.currentPath, name);
+        ClearRows(p, 15, 17);
+        s.Print("Creating ");
+        s.PrintGlyphs(path);
+        if (::mkdir(path.c_str(), 0777) != 0) throw SystemFileError(errno, false, path);
+    }
+    ClearRows(p, 15, 17);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
+}  // namespace corvane

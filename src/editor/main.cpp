@@ -1,0 +1,80 @@
+// corvane [SYSTEM] [FOREGROUND [BACKGROUND]]
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "editor/program.h"
+#include "editor/startup.h"
+#include "editor/recovery.h"
+#include "ui/terminal_console.h"
+
+namespace {
+
+// A printer command may close its pipe early; the failed write is then the
+// printer's error, not the end of the program. A handler that does nothing
+// rather than SIG_IGN, so that the commands the program starts get the
+// default action back when they are executed.
+void IgnoreBrokenPipe(int) {}
+
+void KeepBrokenPipesFromEndingTheProgram() {
+    struct sigaction action {};
+    action.sa_handler = IgnoreBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    if (commandLine == "--help") {
+        std::fputs(corvane::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine == "--version") {
+        std::puts(corvane::programTitle.c_str());
+        return 0;
+    }
+    KeepBrokenPipesFromEndingTheProgram();
+
+    try {
+        corvane::TerminalConsole console;
+        corvane::Program program(console);
+        int status = 0;
+        std::string failure;
+        try {
+            corvane::Startup(program, commandLine);
+            console.Restore();
+            return 0;
+        } catch (const corvane::TerminalSignal& signal) {
+            status = 128 + signal.signal;
+        } catch (const std::exception& e) {
+            status = 1;
+            failure = e.what();
+        } catch (...) {
+            status = 1;
+            failure = "unexpected failure";
+        }
+        // Ended from outside or by a failure: the unsaved system is written
+        // first, then the terminal is given back and the user told.
+        std::string report;
+        try {
+            report = corvane::RecoveryReport(corvane::WriteRecoveryFile(program));
+        } catch (const std::exception& e) {
+            report = std::string("corvane: the unsaved system could not be written: ") + e.what();
+        }
+        console.Restore();
+        if (!failure.empty()) std::fprintf(stderr, "corvane: %s\n", failure.c_str());
+        if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+        return status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvane: %s\n", e.what());
+        return 1;
+    }
+}

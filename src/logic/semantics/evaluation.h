@@ -1,0 +1,58 @@
+// The value of a formula and of its subformulas under every assignment of
+// truth values to its atoms, and the tautology warning built on it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "logic/language/syntax.h"
+#include "logic/semantics/truth_tables.h"
+
+namespace corvane {
+
+struct Program;
+
+inline constexpr int kSubformulaEntries = 43;  // entries 0..42
+inline constexpr int kValueColumns = 19;       // columns 0..18
+inline constexpr int kValueRows = 256;         // rows 1..256
+
+struct Evaluation {
+    // Entry 0 is the formula, then its distinct proper subformulas in
+    // breadth-first order, the atoms last.
+    std::array<std::string, kSubformulaEntries> subformulaList{};
+    int lastEntry = 0;
+    int atomCount = 0;
+    // valueMatrix[column][row], rows from 1.
+    std::array<std::array<int, kValueRows + 1>, kValueColumns> valueMatrix{};
+    int rowCount = 0;
+    int tooComplex = 0;
+    int notTautology = 0;
+};
+
+// Fills the list, lastEntry and atomCount; may set tooComplex (the caller
+// resets it first): beyond the list's entries, and when the split had to
+// stop before every entry's operands were listed behind it. Atoms with capital predicate letters take part like
+// every other atom, in order of first appearance.
+void BuildSubformulaList(Evaluation& e, std::string_view formula, const SlotTemplate& slotTemplate);
+// Fills the value matrix for the list just built; sets notTautology and may
+// set tooComplex.
+void EvaluateFormula(Evaluation& e, const TruthTables& tables, const SlotTemplate& slotTemplate);
+// The highest index 1..lastEntry whose entry is the text, 0 when none is.
+int FindSubformula(const Evaluation& e, std::string_view text);
+// Applies the negation table to column i once for every negation sign of
+// the outer prefix in `slots`, the decomposition of entry i.
+void ApplyPrefixNegations(Evaluation& e, const TruthTables& tables, int i, const Slots& slots);
+// The value that counts as false: the conjunction of 0 (left) with 1.
+int FalseValue(const TruthTables& tables);
+
+inline const std::string kNotTautologyWarning = "WARNING: Not a tautology.  Do wish to add this line?";
+inline const std::string kTooComplexWarning = "WARNING: Too complex to check.  Do you wish to add this line?";
+
+// The candidate of a new axiom or hypothesis, or an empty text when the
+// user declines it. Every assignment is tried, up to kCheckRowLimit rows,
+// without the value matrix and its limits; the user is asked when some row
+// gives the false value, and when there are more rows than that.
+std::string CheckTautology(Program& p, const std::string& candidate);
+
+}  // namespace corvane
