@@ -8,6 +8,7 @@
 #include "logic/language/symbols.h"
 #include "logic/store/proof_system.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "editor/commands.h"
 #include "editor/program.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
 
 namespace corvane {
 

@@ -13,10 +13,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int kSlotTemplateValues[kTemplateSlots] = {1, 2, 1, 2, 1, 2, 1, 2, 3, 4, 1, 2, 1, 2,
-                                                     1, 2, 1, 2, 3, 5, 6, 6, 6, 6, 4, 1, 2, 1,
-                                                     2, 1, 2, 1, 2, 3, 5, 6, 6, 6, 6, 4};
-
 void SetHomeEnd(Program& p) {
     const int width = p.view.displayMode == 3 ? 54 : 74;
     p.keyMoves[kScanHome].colDelta = -width;
@@ -54,12 +50,6 @@ void LoadKeyTables(Program& p) {
     set(kScanCtrlHome, 0, -1000);
     set(kScanCtrlEnd, 0, 1000);
     p.formula.slotTemplate = StandardSlotTemplate();
-}
-
-SlotTemplate StandardSlotTemplate() {
-    SlotTemplate slotTemplate{};
-    for (int i = 0; i < kTemplateSlots; ++i) slotTemplate[static_cast<std::size_t>(i + 1)] = kSlotTemplateValues[i];
-    return slotTemplate;
 }
 
 void DrawMainFrame(Program& p) {

@@ -28,8 +28,6 @@ inline constexpr int kMaxScrollOffset = 196;
 
 // The movement table and the slot template of the decomposition.
 void LoadKeyTables(Program& p);
-// The slot template of the decomposition, as LoadKeyTables sets it.
-SlotTemplate StandardSlotTemplate();
 
 void DrawMainFrame(Program& p);
 void RefreshWindow(Program& p);

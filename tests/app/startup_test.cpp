@@ -5,6 +5,7 @@
 #include "editor/startup.h"
 #include "support/session.h"
 #include "editor/menus.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

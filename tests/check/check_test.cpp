@@ -15,6 +15,7 @@
 #include "logic/rules/substitution.h"
 #include "support/session.h"
 #include "check/check_run.h"
+#include "editor/system_edit.h"
 
 namespace corvane {
 

@@ -12,6 +12,7 @@
 #include "logic/files/system_file.h"
 #include "support/session.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

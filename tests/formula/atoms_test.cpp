@@ -3,6 +3,7 @@
 #include "logic/language/atoms.h"
 #include "logic/language/code_page.h"
 #include "support/session.h"
+#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "logic/language/syntax.h"
 #include "support/session.h"
 #include "editor/menus.h"
+#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {

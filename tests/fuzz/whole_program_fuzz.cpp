@@ -53,6 +53,7 @@
 #include "logic/language/code_page.h"
 #include "editor/menus.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "editor/commands.h"
 #include "support/session.h"
 #include "editor/menus.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "editor/program.h"
 #include "support/session.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "support/session.h"
 #include "editor/menus.h"
 #include "logic/language/text.h"
+#include "editor/rule_commands.h"
 
 namespace corvane::test {
 namespace {

@@ -6,6 +6,9 @@
 #include "support/session.h"
 #include "editor/menus.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
+#include "editor/rule_commands.h"
+#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {

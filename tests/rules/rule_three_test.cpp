@@ -4,6 +4,7 @@
 #include "logic/rules/rule_three.h"
 #include "support/session.h"
 #include "editor/menus.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

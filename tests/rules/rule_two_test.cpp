@@ -5,6 +5,8 @@
 #include "logic/rules/substitution.h"
 #include "support/session.h"
 #include "logic/language/code_page.h"
+#include "editor/rule_commands.h"
+#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {

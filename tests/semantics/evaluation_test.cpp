@@ -9,6 +9,7 @@
 #include "support/session.h"
 #include "support/tables.h"
 #include "logic/language/code_page.h"
+#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "logic/store/proof_system.h"
 #include "support/session.h"
 #include "editor/menus.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

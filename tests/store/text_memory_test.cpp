@@ -13,6 +13,7 @@
 #include "support/session.h"
 #include "logic/rules/delete.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

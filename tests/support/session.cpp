@@ -11,6 +11,7 @@
 #include "editor/startup.h"
 #include "logic/language/symbols.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 

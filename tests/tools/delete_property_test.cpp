@@ -27,6 +27,7 @@
 #include "logic/rules/delete.h"
 #include "logic/language/code_page.h"
 #include "editor/proof_window.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "logic/store/proof_system.h"
 #include "editor/menus.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {

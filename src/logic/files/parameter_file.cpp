@@ -12,6 +12,7 @@
 #include "editor/menus.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
+#include "editor/file_commands.h"
 
 namespace corvane {
 

@@ -84,8 +84,4 @@ bool StorableText(std::string_view text);
 // Shown when a typed name or string holds a double quote.
 inline constexpr std::string_view kDoubleQuoteRefused = "A double quote cannot be stored.";
 
-// Start-up: the settings and tables from the parameter file, or the
-// defaults; `printerControl` decoded from the stored printer string.
-void ReadParameterFile(Program& p);
-
 }  // namespace corvane

@@ -24,6 +24,8 @@
 #include "editor/menus.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
+#include "editor/file_commands.h"
 
 namespace corvane {
 

@@ -89,7 +89,4 @@ std::string SaveTemporaryStem(long pid);
 // process id, once they are an hour old.
 void RemoveStrayTemporaries(const std::string& directory);
 
-// The file-name prompt of Load, Save and printing to disk.
-std::string AskFileName(Program& p, std::string_view verb);
-
 }  // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "editor/program.h"
 #include "logic/language/syntax.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 

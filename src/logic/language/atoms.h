@@ -39,9 +39,4 @@ std::string SubstituteAtoms(std::string_view formula, const AtomInventory& inven
 // w..z and beyond, which is fine for a text that is only compared.
 ReplacementList FormNames(int count);
 
-// The program's versions on the work formula (editResult): capitals count
-// while the substitution editor runs.
-void CollectAtoms(Program& p);
-void NormalizeForm(Program& p);
-
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "editor/program.h"
 #include "editor/menus.h"
 #include "ui/screen_procs.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 
@@ -429,6 +430,20 @@ std::string VariablesBoundAt(std::string_view formula, std::size_t pos) {
         }
     }
     return variables;
+}
+
+namespace {
+
+constexpr int kSlotTemplateValues[kTemplateSlots] = {1, 2, 1, 2, 1, 2, 1, 2, 3, 4, 1, 2, 1, 2,
+                                                     1, 2, 1, 2, 3, 5, 6, 6, 6, 6, 4, 1, 2, 1,
+                                                     2, 1, 2, 1, 2, 3, 5, 6, 6, 6, 6, 4};
+
+}  // namespace
+
+SlotTemplate StandardSlotTemplate() {
+    SlotTemplate slotTemplate{};
+    for (int i = 0; i < kTemplateSlots; ++i) slotTemplate[static_cast<std::size_t>(i + 1)] = kSlotTemplateValues[i];
+    return slotTemplate;
 }
 
 }  // namespace corvane

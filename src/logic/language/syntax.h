@@ -77,20 +77,9 @@ void FillSlots(std::string_view text, const SlotTemplate& slotTemplate, Slots& s
 // passes the check; returns whether it passed.
 bool DecomposeQuietly(std::string_view text, const SlotTemplate& slotTemplate, Slots& slots);
 std::string JoinSlots(const Slots& slots, int from, int to, int step);
+// The slot template of the decomposition the program and the checker use.
+SlotTemplate StandardSlotTemplate();
 
-// The program's check with its error displays; they set formulaError.
-void ShowFormulaError(Program& p, std::string_view text, std::string_view message);
-void ValidateFormula(Program& p, std::string_view text);
-void DecomposeFormula(Program& p, std::string_view text);
-// Checks a typed formula. A rejected text with a binary connective is
-// emptied; any other rejected text stays as it was.
-void CheckFormula(Program& p, std::string& text);
-// A formula that enters a system (an axiom, a hypothesis, a replacement)
-// must be one formula whole: a text that passed CheckFormula with anything
-// behind its first complete formula (as in (p→q)r or p~) gets the bracket
-// message and formulaError. `negationsMayFollow` lets negation signs alone
-// stand behind it, for the replacement that cancels a substitution.
-void CheckWholeFormula(Program& p, std::string_view text, bool negationsMayFollow = false);
 // The same test without a display: whether `text` passes it.
 bool PassesWholeFormula(std::string_view text, bool negationsMayFollow = false);
 

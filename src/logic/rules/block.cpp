@@ -10,6 +10,8 @@
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
 #include "logic/language/text.h"
+#include "editor/system_edit.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 

@@ -7,6 +7,9 @@
 #include "editor/menus.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
+#include "editor/rule_commands.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 

@@ -52,16 +52,4 @@ struct DefinitionResult {
 DefinitionResult ApplyDefinition(int number, std::string_view before, std::string_view block,
                                  std::string_view after, const SlotTemplate& slotTemplate);
 
-// The commands. DefinitionCommand(p) is Def 1, 2 or 3 by the function key
-// that started it (F1, F2, F3 of the main bar); a number outside 1..3 does
-// nothing.
-void DefinitionCommand(Program& p, int number);
-void PromptForBlock(Program& p);
-// The last step of Definitions 1 to 3 and of the conditional-proof
-// commands: when `fits` and the marked line is in scope, the line made of
-// slots 0..41, justified by a blank and `word`, derived from the marked line
-// and placed at pendingLine; otherwise the refusal for `word`. Then the
-// command bar, and the block selection ends.
-void CreateTransformedLine(Program& p, std::string_view word, bool fits);
-
 }  // namespace corvane

@@ -51,10 +51,6 @@ bool OpensProof(const ProofSystem& system, int i);
 // open-proof stack, its depth and currentScope.
 void ReadOpenProofs(ProofSystem& system);
 
-// Whether Delete takes line d: a line with a first reference, not the
-// discharge of an outermost proof, and either in scope or a hypothesis.
-bool MayDeleteLine(const Program& p, int d);
-
 // Delete on the system: removes line d and every line that rests on it,
 // directly or through other removed lines, with the whole conditional
 // proof of every removed hypothesis or discharge line (and what rests on

@@ -86,16 +86,4 @@ struct TemplateSteps {
 std::optional<TemplateSteps> PlanTemplate(std::string_view templateFormula, const ReplacementList& replacements,
                                           const SlotTemplate& slotTemplate);
 
-// The program's steps. TemplateLine gives the line of template k for a
-// derived rule: the remembered line while it still serves as the template,
-// otherwise the result of a new search (FindTemplateLine), 0 when there is
-// none. FindTemplateLine shows "Please wait..." while it searches and
-// "Cannot find: " with the template when it finds nothing. ApplyTemplate
-// expects currentLine = the template line, the work text = its formula and
-// the replacement list filled; it appends the instance and the two " R1"
-// lines, and stops at the first step that makes no line.
-int TemplateLine(Program& p, int k);
-void FindTemplateLine(Program& p, int k);
-void ApplyTemplate(Program& p);
-
 }  // namespace corvane

@@ -4,6 +4,8 @@
 #include "editor/program.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 

@@ -9,6 +9,8 @@
 #include "logic/language/atoms.h"
 #include "editor/menus.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 

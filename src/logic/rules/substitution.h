@@ -66,18 +66,4 @@ std::string SubstitutionUnsound(std::string_view formula, const AtomInventory& i
 // at `position` of a source formula shown from column `formulaCol`.
 int PromptColumn(int position, int formulaCol = 6);
 
-// Makes the substitution of the replacement list into the work text
-// (editResult) with the atom inventory of that text, creates the line
-// (ref1 `sourceLine`, ref2 0, at pendingLine) unless there is nothing to do
-// or it is cancelled, and ends the editor (EndSubstitution, RefreshWindow).
-// Reads nothing of the editor's screen state, so the derived rules call it
-// with a list of their own.
-void PerformSubstitution(Program& p, int sourceLine);
-
-// The editor's steps (RuleTwoCommand, SubstitutionKey and EndSubstitution
-// are in app/commands.h): the prompt of the current variable, and the line
-// editor on the current entry text.
-void PromptSubstitute(Program& p);
-void EditSubstitute(Program& p);
-
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "logic/semantics/row_program.h"
 #include "editor/menus.h"
 #include "ui/screen_procs.h"
+#include "editor/formula_entry.h"
 
 namespace corvane {
 

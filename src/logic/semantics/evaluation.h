@@ -49,10 +49,4 @@ int FalseValue(const TruthTables& tables);
 inline const std::string kNotTautologyWarning = "WARNING: Not a tautology.  Do wish to add this line?";
 inline const std::string kTooComplexWarning = "WARNING: Too complex to check.  Do you wish to add this line?";
 
-// The candidate of a new axiom or hypothesis, or an empty text when the
-// user declines it. Every assignment is tried, up to kCheckRowLimit rows,
-// without the value matrix and its limits; the user is asked when some row
-// gives the false value, and when there are more rows than that.
-std::string CheckTautology(Program& p, const std::string& candidate);
-
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include "editor/menus.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
+#include "editor/system_edit.h"
 
 namespace corvane {
 

@@ -109,21 +109,8 @@ int EnclosingHypothesis(const ProofSystem& sys, int lineNumber);
 // of an outermost proof), and for a number that is no line.
 int HypothesisUnder(const ProofSystem& sys, int lineNumber);
 
-// Bytes still free in the text store.
-long FreeTextMemory(const Program& p);
-
-// Adds one line. `position` is the wanted line number (0 = ask the user,
-// -1 = axiom mode is read from pendingLine); the chosen number is written
-// back. Creates at most one line and always leaves pendingLine at 0.
-void CreateLine(Program& p, std::string formula, std::string justification, int ref1, int ref2,
-                int& position);
-
 // 1 when the line may not serve as a premise, else 0: the test of the
 // system as it stands, read from currentScope and the open-proof stack.
 int IsOutOfScope(const ProofSystem& system, int lineNumber);
-int IsOutOfScope(const Program& p, int lineNumber);
-
-void ResetSystem(Program& p);
-void NewSystemCommand(Program& p);
 
 }  // namespace corvane

@@ -1,0 +1,32 @@
+// The editor's work on its system: line creation with its dialog, the scope
+// test of the system as it is being edited, the text memory, New, and the
+// test of the line Delete may take.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+struct Program;
+
+// Bytes still free in the text store.
+long FreeTextMemory(const Program& p);
+
+// Adds one line. `position` is the wanted line number (0 = ask the user,
+// -1 = axiom mode is read from pendingLine); the chosen number is written
+// back. Creates at most one line and always leaves pendingLine at 0.
+void CreateLine(Program& p, std::string formula, std::string justification, int ref1, int ref2,
+                int& position);
+
+// 1 when the line may not serve as a premise, else 0: the test of the
+// system as it stands, read from currentScope and the open-proof stack.
+int IsOutOfScope(const Program& p, int lineNumber);
+
+void ResetSystem(Program& p);
+void NewSystemCommand(Program& p);
+
+// Whether Delete takes line d: a line with a first reference, not the
+// discharge of an outermost proof, and either in scope or a hypothesis.
+bool MayDeleteLine(const Program& p, int d);
+
+}  // namespace corvane
