@@ -14,7 +14,7 @@
 #include "logic/rules/rule_three.h"
 #include "logic/rules/substitution.h"
 #include "support/session.h"
-#include "check/check_run.h"
+#include "cli/check_run.h"
 #include "editor/system_edit.h"
 
 namespace corvane {
@@ -375,8 +375,9 @@ TEST(CheckLines, TheLinesTheRulesOnceWroteWithoutLicenceAreFaults) {
     };
     for (const auto& c : cases) {
         SystemFileRefusal refusal;
-        const std::optional<std::vector<ProofLine>> lines =
-            ParseSystemFile(ReadFile(kSourceRoot / "tests" / "check" / "data" / c.file), &refusal);
+        const std::string bytes = ReadFile(kSourceRoot / "tests" / "data" / c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        const std::optional<std::vector<ProofLine>> lines = ParseSystemFile(bytes, &refusal);
         ASSERT_TRUE(lines.has_value()) << c.file << ": " << refusal.reason;
         std::vector<int> faulty;
         for (const LineFault& f : CheckLines(*lines).faults) faulty.push_back(f.line);

@@ -1,5 +1,5 @@
 // corvane-check's semantic check from the command line: the systems in
-// tests/check/data were written by the editor itself, and each holds lines
+// tests/data were written by the editor itself, and each holds lines
 // that are no consequence of what they rest on, or no formula at all.
 // Only the semantic lines of the report are compared here: what the rules
 // say of those files is the rule check's own business.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "logic/check/check.h"
-#include "check/check_run.h"
+#include "cli/check_run.h"
 #include "logic/files/system_file.h"
 #include "support/session.h"
 #include "logic/language/code_page.h"
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = "tests/check/data/";
+const std::string kData = "tests/data/";
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;

@@ -16,7 +16,7 @@
 #include "fuzz/formula_reading.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
-#include "check/check_run.h"
+#include "cli/check_run.h"
 #include "support/session.h"
 #include "support/tables.h"
 #include "logic/rules/delete.h"

@@ -20,7 +20,7 @@
 #include "cli/check_cli.h"
 #include "logic/files/system_file.h"
 #include "logic/store/proof_system.h"
-#include "check/check_run.h"
+#include "cli/check_run.h"
 #include "support/session.h"
 
 namespace corvane::test {
