@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "editor/program.h"
 #include "logic/language/syntax.h"
-#include "editor/formula_entry.h"
 
 namespace corvane {
 
@@ -92,16 +90,6 @@ ReplacementList FormNames(int count) {
     ReplacementList names;
     for (int k = 1; k <= count; ++k) names.emplace_back(1, static_cast<char>(111 + k));
     return names;
-}
-
-void CollectAtoms(Program& p) {
-    p.formula.atomInventory = CollectAtoms(p.input.editResult, p.menu.keyMode == 1);
-}
-
-void NormalizeForm(Program& p) {
-    CollectAtoms(p);
-    p.formula.replacementList = FormNames(p.formula.atomInventory.atomCount());
-    p.input.editResult = SubstituteAtoms(p.input.editResult, p.formula.atomInventory, p.formula.replacementList);
 }
 
 }  // namespace corvane

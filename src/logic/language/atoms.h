@@ -7,8 +7,6 @@
 
 namespace corvane {
 
-struct Program;
-
 struct AtomEntry {
     std::string text;  // a sentence letter, or a predicate letter with its argument letters
     int position = 0;  // 1-based position of the occurrence

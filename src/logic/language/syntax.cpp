@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/program.h"
-#include "editor/menus.h"
-#include "ui/screen_procs.h"
-#include "editor/formula_entry.h"
-
 namespace corvane {
 
 namespace {
@@ -296,54 +291,12 @@ bool DecomposeQuietly(std::string_view text, const SlotTemplate& slotTemplate, S
 
 std::string JoinSlots(const Slots& slots, int from, int to, int step) { return Join(slots, from, to, step); }
 
-void ShowFormulaError(Program& p, std::string_view text, std::string_view message) {
-    ClearRows(p, 15, 16);
-    p.formula.formulaError = 1;
-    p.screen().PrintGlyphs(text);
-    p.screen().Locate(16, 1);
-    p.screen().Print(message);
-    DrawBars(p, kBarContinue, 3);
-    WaitKey(p, 0, 0, 1);
-    DrawBars(p, p.menu.menuLevel, 0);
-    ClearRows(p, 15, 16);
-}
-
-void ValidateFormula(Program& p, std::string_view text) {
-    p.formula.formulaError = 0;
-    for (const std::string& message : FormulaFaults(text)) ShowFormulaError(p, text, message);
-}
-
-void DecomposeFormula(Program& p, std::string_view text) {
-    Slots& slots = p.formula.formulaSlots;
-    for (int k = 1; k <= kTemplateSlots; ++k) slots[static_cast<std::size_t>(k)].clear();
-    ValidateFormula(p, text);
-    if (p.formula.formulaError == 1) return;
-    FillSlots(text, p.formula.slotTemplate, slots);
-}
-
-void CheckFormula(Program& p, std::string& text) {
-    if (HasBinaryConnective(text)) {
-        DecomposeFormula(p, text);
-        if (p.formula.formulaError == 0 && !HasBinaryConnective(p.formula.formulaSlots[25])) {
-            ShowFormulaError(p, text, kMisplacedMessage);
-        }
-        if (p.formula.formulaError == 1) text.clear();
-    } else if (!text.empty()) {
-        ValidateFormula(p, text);
-    }
-}
-
 bool PassesWholeFormula(std::string_view text, bool negationsMayFollow) {
     if (text.empty()) return true;
     const std::size_t end = FirstFormulaEnd(text);
     const std::string_view rest = end == std::string_view::npos ? text : text.substr(end);
     if (rest.empty()) return true;
     return negationsMayFollow && rest.find_first_not_of('~') == std::string_view::npos;
-}
-
-void CheckWholeFormula(Program& p, std::string_view text, bool negationsMayFollow) {
-    if (PassesWholeFormula(text, negationsMayFollow)) return;
-    ShowFormulaError(p, text, kBracketMessage);
 }
 
 bool IsSentenceLetter(unsigned char c) { return c >= 'a' && c <= 'u'; }

@@ -16,8 +16,6 @@
 
 namespace corvane {
 
-struct Program;
-
 using Slots = std::array<std::string, kSlotCount>;
 using SlotTemplate = std::array<int, kTemplateSlots + 1>;
 
@@ -65,9 +63,12 @@ std::string FreeVariables(std::string_view formula);
 // `pos` (0-based) of a formula lies, outermost first, each once.
 std::string VariablesBoundAt(std::string_view formula, std::size_t pos);
 
-// The messages of the error displays the text brings, in order: none, one,
-// or two (a structural one, then the illegal character with its caret).
-// The whole reading adds its one message only to a text the scan passed.
+// The syntax check: the messages of the error displays the text brings, in
+// order: none, one, or two (a structural one, then the illegal character).
+// The illegal character's message stands behind p - 1 blanks, p the 1-based
+// position of the leftmost illegal character, so that its caret stands
+// under that character when the message is shown beneath the text. The
+// whole reading adds its one message only to a text the scan passed.
 std::vector<std::string> FormulaFaults(std::string_view text);
 
 // The decomposition steps of a text that passed the check: empties slots
@@ -80,7 +81,10 @@ std::string JoinSlots(const Slots& slots, int from, int to, int step);
 // The slot template of the decomposition the program and the checker use.
 SlotTemplate StandardSlotTemplate();
 
-// The same test without a display: whether `text` passes it.
+// Whether a text is one formula whole: nothing stands behind its first
+// complete formula, or, with `negationsMayFollow`, negation signs alone do
+// (a replacement ends so to cancel). A text that starts with no formula is
+// all "behind"; an empty text passes.
 bool PassesWholeFormula(std::string_view text, bool negationsMayFollow = false);
 
 }  // namespace corvane

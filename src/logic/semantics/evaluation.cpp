@@ -1,11 +1,6 @@
 #include "logic/semantics/evaluation.h"
 
-#include "editor/program.h"
 #include "logic/language/atoms.h"
-#include "logic/semantics/row_program.h"
-#include "editor/menus.h"
-#include "ui/screen_procs.h"
-#include "editor/formula_entry.h"
 
 namespace corvane {
 
@@ -161,19 +156,6 @@ void EvaluateFormula(Evaluation& e, const TruthTables& tables, const SlotTemplat
     for (int row = 1; row <= e.rowCount; ++row) {
         if (matrix[0][static_cast<std::size_t>(row)] == falseValue) e.notTautology = 1;
     }
-}
-
-std::string CheckTautology(Program& p, const std::string& candidate) {
-    const TautologyVerdict verdict = DecideTautology(candidate, p.tables, p.formula.slotTemplate);
-    if (verdict == TautologyVerdict::kTautology) return candidate;
-    DrawBars(p, kBarContinue, 3);
-    ClearRows(p, 16, 17);
-    p.screen().Print(verdict == TautologyVerdict::kNotTautology ? kNotTautologyWarning : kTooComplexWarning);
-    WaitKeyHere(p);
-    const int code = p.input.keyCode;
-    std::string answer = (code == 89 || code == 121 || code == 13) ? candidate : std::string();
-    ClearRows(p, 15, 17);
-    return answer;
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
-// The value of a formula and of its subformulas under every assignment of
-// truth values to its atoms, and the tautology warning built on it.
+// The value matrix: the value of a formula and of its subformulas under
+// every assignment of truth values to its atoms, as the truth table shows
+// it. The tautology check of a new line runs on row_program.h instead,
+// which has no limit on subformulas or atoms.
 #pragma once
 
 #include <array>
@@ -10,8 +12,6 @@
 #include "logic/semantics/truth_tables.h"
 
 namespace corvane {
-
-struct Program;
 
 inline constexpr int kSubformulaEntries = 43;  // entries 0..42
 inline constexpr int kValueColumns = 19;       // columns 0..18
@@ -45,8 +45,5 @@ int FindSubformula(const Evaluation& e, std::string_view text);
 void ApplyPrefixNegations(Evaluation& e, const TruthTables& tables, int i, const Slots& slots);
 // The value that counts as false: the conjunction of 0 (left) with 1.
 int FalseValue(const TruthTables& tables);
-
-inline const std::string kNotTautologyWarning = "WARNING: Not a tautology.  Do wish to add this line?";
-inline const std::string kTooComplexWarning = "WARNING: Too complex to check.  Do you wish to add this line?";
 
 }  // namespace corvane

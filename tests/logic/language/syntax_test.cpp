@@ -2,10 +2,12 @@
 
 #include <ostream>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "logic/language/syntax.h"
-#include "support/session.h"
-#include "editor/menus.h"
-#include "editor/formula_entry.h"
+#include "support/script_console.h"
 
 namespace corvane::test {
 namespace {
@@ -104,11 +106,10 @@ class Decomposition : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(Decomposition, FillsTheSlots) {
     const SlotCase& c = GetParam();
-    Bench b;
     Slots slots;
     slots[0] = "before";
     slots[41] = "after";
-    ASSERT_TRUE(DecomposeQuietly(Cp(c.formula), b.program.formula.slotTemplate, slots)) << c.formula;
+    ASSERT_TRUE(DecomposeQuietly(Cp(c.formula), StandardSlotTemplate(), slots)) << c.formula;
     for (int k = 1; k <= 40; ++k) {
         const auto found = c.slots.find(k);
         EXPECT_EQ(slots[static_cast<std::size_t>(k)], found == c.slots.end() ? "" : Cp(found->second))
@@ -147,118 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"(p→q)~r", {{10, "("}, {20, "p"}, {25, "→"}, {35, "q"}, {40, ")"}}}));
 
 TEST(Decomposition, RefusedTextLeavesTheSlotsEmpty) {
-    Bench b;
     Slots slots;
     slots[20] = "stale";
-    EXPECT_FALSE(DecomposeQuietly("pq", b.program.formula.slotTemplate, slots));
+    EXPECT_FALSE(DecomposeQuietly("pq", StandardSlotTemplate(), slots));
     EXPECT_EQ(slots[20], "");
 }
 
-TEST(CheckFormula, ShowsEachDisplayAndAcknowledgesIt) {
-    Bench b;
-    b.console.Snap("first");
-    b.console.Keys({kEnter});
-    b.console.Snap("second");
-    b.console.Keys({kEnter});
-    std::string text = "(p q)";
-    CheckFormula(b.program, text);
-    const Screen& first = b.console.snaps.at("first");
-    EXPECT_EQ(first.RowText(15).substr(0, 6), "(p q) ");
-    EXPECT_EQ(first.RowText(16).substr(0, kBracketMessage.size() + 1), kBracketMessage + " ");
-    EXPECT_EQ(first.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
-    EXPECT_EQ(first.RowText(23).substr(0, 66), std::string(66, ' '));
-    const Screen& second = b.console.snaps.at("second");
-    EXPECT_EQ(second.RowText(15).substr(0, 6), "(p q) ");
-    EXPECT_EQ(second.RowText(16).substr(0, 23), "  ^ Illegal character. ");
-    // Afterwards: the message rows cleared, the bars of the menu back.
-    EXPECT_EQ(b.program.formula.formulaError, 1);
-    EXPECT_EQ(b.screen().RowText(15), std::string(80, ' '));
-    EXPECT_EQ(b.screen().RowText(16), std::string(80, ' '));
-    EXPECT_EQ(b.Row(24).substr(0, 5), "Def 1");
-    EXPECT_EQ(b.console.KeysLeft(), 0u);
-}
-
-struct CheckCase {
-    const char* formula;
-    int displays;
-    const char* textAfter;
-    int error;
-};
-
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.formula; }
-
-class Checks : public ::testing::TestWithParam<CheckCase> {};
-
-TEST_P(Checks, LeaveTheTextAndTheFlag) {
-    const CheckCase& c = GetParam();
-    Bench b;
-    for (int i = 0; i < c.displays; ++i) b.console.Keys({kEnter});
-    std::string text = Cp(c.formula);
-    CheckFormula(b.program, text);
-    EXPECT_EQ(text, Cp(c.textAfter)) << c.formula;
-    EXPECT_EQ(b.program.formula.formulaError, c.error) << c.formula;
-    EXPECT_EQ(b.console.KeysLeft(), 0u) << c.formula;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CheckFormula, Checks,
-    ::testing::Values(CheckCase{"(p→q)", 0, "(p→q)", 0}, CheckCase{"~~p", 0, "~~p", 0},
-                      CheckCase{"(p→q", 1, "", 1}, CheckCase{"pq", 1, "pq", 1}, CheckCase{"(p→3)", 1, "", 1},
-                      CheckCase{"(p q)", 2, "(p q)", 1}, CheckCase{"(p→ q)", 1, "", 1}, CheckCase{"p1", 2, "p1", 1},
-                      CheckCase{"(x)(y)(z)(w)(x)(p→q)", 1, "", 1}, CheckCase{"(a→~Gxyyyy)", 1, "", 1},
-                      CheckCase{"(p→(q→r)s)", 1, "", 1}, CheckCase{"(x)(y)(z)(w)(x)~p", 1, "(x)(y)(z)(w)(x)~p", 1},
-                      CheckCase{"(x)", 1, "(x)", 1}, CheckCase{"(p→q)r", 0, "(p→q)r", 0}));
-
-// Each refusal of the whole reading is one display with its message, on
-// every path that checks a formula.
-TEST(CheckFormula, ShowsTheMessageOfTheWholeReadingOnce) {
+// A text that is one formula whole, and what may stand behind one.
+TEST(PassesWholeFormula, AllowsNothingBehindTheFormulaButCancellingNegations) {
     struct Case {
         const char* formula;
-        const std::string& message;
+        bool whole;                  // negationsMayFollow false
+        bool withNegationsBehind;    // negationsMayFollow true
     };
-    for (const Case& c : {Case{"((Fxxxxx→p)→q)", kVariableMessage},
-                          Case{"(((x)(y)(z)(w)(x)(p→q)→r)→s)", kMisplacedMessage},
-                          Case{"((p→q)x→r)", kBracketMessage}}) {
-        Bench b;
-        b.console.Snap("display");
-        b.console.Keys({kEnter});
-        std::string text = Cp(c.formula);
-        CheckFormula(b.program, text);
-        EXPECT_EQ(b.console.snaps.at("display").RowText(16).substr(0, c.message.size()), c.message) << c.formula;
-        EXPECT_EQ(text, "") << c.formula;
-        EXPECT_EQ(b.console.KeysLeft(), 0u) << c.formula;
-
-        Bench d;
-        d.console.Keys({kEnter});
-        DecomposeFormula(d.program, Cp(c.formula));
-        EXPECT_EQ(d.program.formula.formulaError, 1) << c.formula;
-        EXPECT_EQ(JoinSlots(d.program.formula.formulaSlots, 1, 40, 1), "") << c.formula;
-        EXPECT_EQ(d.console.KeysLeft(), 0u) << c.formula;
+    const Case cases[] = {
+        {"", true, true},
+        {"(p→q)", true, true},
+        {"~(x)(Fx→Gx)", true, true},
+        {"Fxy", true, true},
+        {"(p→q)r", false, false},
+        {"(x)(Fx→Gx)y", false, false},
+        {"(p→q)~", false, true},
+        {"p~~", false, true},
+        {"p~q", false, false},
+        // No formula at the start: all of the text stands behind.
+        {"~", false, true},
+        {"~~", false, true},
+        {"(p→q", false, false},
+        {"→p", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Cp(c.formula);
+        EXPECT_EQ(PassesWholeFormula(text), c.whole) << c.formula;
+        EXPECT_EQ(PassesWholeFormula(text, true), c.withNegationsBehind) << c.formula;
     }
-}
-
-TEST(CheckFormula, EmptyTextIsNotExamined) {
-    Bench b;
-    b.program.formula.formulaError = 1;
-    std::string text;
-    CheckFormula(b.program, text);
-    EXPECT_EQ(b.program.formula.formulaError, 1);  // the previous verdict stands
-    b.program.formula.formulaError = 0;
-    CheckFormula(b.program, text);
-    EXPECT_EQ(b.program.formula.formulaError, 0);
-}
-
-TEST(DecomposeFormula, ShowsTheDisplayAndFillsNothingForARefusedText) {
-    Bench b;
-    b.program.formula.formulaSlots[25] = "stale";
-    b.console.Keys({kEnter});
-    DecomposeFormula(b.program, "(p)");
-    EXPECT_EQ(b.program.formula.formulaError, 1);
-    EXPECT_EQ(b.program.formula.formulaSlots[25], "");
-    DecomposeFormula(b.program, Cp("(p→q)"));
-    EXPECT_EQ(b.program.formula.formulaError, 0);
-    EXPECT_EQ(b.program.formula.formulaSlots[25], Cp("→"));
-    EXPECT_EQ(JoinSlots(b.program.formula.formulaSlots, 11, 24, 1), "p");
 }
 
 }  // namespace

@@ -2,29 +2,31 @@
 
 #include <algorithm>
 
-#include "logic/language/atoms.h"
+#include <string>
+#include <vector>
+
 #include "fuzz/formula_reading.h"
+#include "logic/language/atoms.h"
+#include "logic/language/code_page.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
-#include "support/session.h"
+#include "support/script_console.h"
 #include "support/tables.h"
-#include "logic/language/code_page.h"
-#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {
 
-const std::string kWarning = "WARNING: Not a tautology.  Do wish to add this line?";
-const std::string kTooComplex = "WARNING: Too complex to check.  Do you wish to add this line?";
-
+// One value matrix, evaluated again for each formula, as the Table command
+// evaluates it.
 struct Evaluated {
-    Bench bench;
-    Evaluation& e = bench.program.evaluation;
+    Evaluation e;
+    TruthTables tables;
+    SlotTemplate slotTemplate = StandardSlotTemplate();
 
     void Run(const std::string& utf8) {
         e.tooComplex = 0;
-        BuildSubformulaList(e, Cp(utf8), bench.program.formula.slotTemplate);
-        EvaluateFormula(e, bench.program.tables, bench.program.formula.slotTemplate);
+        BuildSubformulaList(e, Cp(utf8), slotTemplate);
+        EvaluateFormula(e, tables, slotTemplate);
     }
     std::vector<std::string> List() const {
         std::vector<std::string> out;
@@ -119,7 +121,7 @@ TEST(Evaluation, TooManyEntriesAreTooComplex) {
 
 TEST(Evaluation, FalseValueIsTheConjunctionOfZeroAndOne) {
     Evaluated ev;
-    TruthTables& t = ev.bench.program.tables;
+    TruthTables& t = ev.tables;
     t.valueCount = 3;
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) t.connectiveTable[a][b][0] = 1;
@@ -137,7 +139,7 @@ TEST(Evaluation, FalseValueIsTheConjunctionOfZeroAndOne) {
 
 TEST(Evaluation, NegationTableAppliesOncePerSign) {
     Evaluated ev;
-    TruthTables& t = ev.bench.program.tables;
+    TruthTables& t = ev.tables;
     t.valueCount = 3;
     t.negationTable[0] = 1;
     t.negationTable[1] = 2;
@@ -182,28 +184,6 @@ TEST(Evaluation, FindSubformulaTakesTheHighestIndex) {
     EXPECT_EQ(FindSubformula(ev.e, "r"), 0);
 }
 
-TEST(CheckTautology, WarnsAboutANonTautologyAndTakesTheAnswer) {
-    struct Case {
-        std::string key;
-        bool kept;
-    };
-    for (const Case& c : {Case{"y", true}, Case{"Y", true}, Case{kEnter, true}, Case{"n", false},
-                          Case{kEsc, false}, Case{F(1), false}}) {
-        Bench b;
-        b.console.Snap("warning");
-        b.console.Key(c.key);
-        const std::string candidate = Cp("(p→q)");
-        EXPECT_EQ(CheckTautology(b.program, candidate), c.kept ? candidate : "") << c.key;
-        const Screen& warning = b.console.snaps.at("warning");
-        EXPECT_EQ(warning.RowText(16).substr(0, kWarning.size()), kWarning);
-        EXPECT_TRUE(warning.CursorVisible());
-        EXPECT_EQ(warning.Row(), 16);
-        EXPECT_EQ(warning.Col(), static_cast<int>(kWarning.size()) + 1);
-        EXPECT_EQ(warning.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
-        for (int row = 15; row <= 17; ++row) EXPECT_EQ(b.screen().RowText(row), std::string(80, ' '));
-    }
-}
-
 // (first→(second→ ... →last)) over the letters given, in UTF-8.
 std::string Chain(const std::vector<std::string>& letters, const std::string& connective = "→") {
     std::string formula = letters.back();
@@ -217,67 +197,23 @@ std::vector<std::string> Letters(char from, char to) {
     return out;
 }
 
-TEST(CheckTautology, AsksNothingForATautology) {
-    std::vector<std::string> twelve = Letters('a', 'l');
-    twelve.push_back("a");  // (a→(b→ ... (l→a)))
-    for (const std::string& formula : {std::string("(p→(q→p))"), Chain(twelve)}) {
-        Bench b;
-        const std::string candidate = Cp(formula);
-        EXPECT_EQ(CheckTautology(b.program, candidate), candidate) << formula;
-        EXPECT_TRUE(b.console.snaps.empty());
-        EXPECT_EQ(b.console.polls, 0) << formula;
-    }
-}
-
-// Neither the number of rows of the value matrix nor its number of entries
-// lets a formula that is no tautology through.
-TEST(CheckTautology, WarnsBeyondTheLimitsOfTheValueMatrix) {
-    for (const char* formula : {"(a→(b→(c→(d→(e→(f→(g→(h→i))))))))",
-                                "((p→q)→((q→r)→((r→p)→((pvq)→((qvr)→((rvp)→((p=q)→((q=r)→(r+~p)))))))))"}) {
-        Evaluated matrix;
-        matrix.Run(formula);
-        EXPECT_EQ(matrix.e.tooComplex, 1) << formula;
-        Bench b;
-        b.console.Snap("warning");
-        b.console.Keys({"n"});
-        EXPECT_EQ(CheckTautology(b.program, Cp(formula)), "") << formula;
-        EXPECT_EQ(b.console.snaps.at("warning").RowText(16).substr(0, kWarning.size()), kWarning) << formula;
-    }
-}
-
-// 23 atoms are 2^23 rows, more than the check runs through: the user is
-// asked as for a formula that is no tautology.
-TEST(CheckTautology, AsksAboutAFormulaWithTooManyRows) {
-    std::vector<std::string> letters{"α", "φ"};
+// 2^22 rows are run through, 2^23 are more than the check runs: the
+// formula is then too complex to decide.
+TEST(DecideTautology, RunsThroughTheRowLimitAndNoFurther) {
+    std::vector<std::string> letters{"φ"};
     for (const std::string& letter : Letters('a', 'u')) letters.push_back(letter);
-    const std::string formula = Chain(letters);
-    ASSERT_EQ(CollectAtoms(Cp(formula), true).atomCount(), 23);
-    for (const std::string& key : {std::string("y"), std::string(kEnter), std::string("n"), std::string(kEsc)}) {
-        Bench b;
-        b.console.Snap("warning");
-        b.console.Key(key);
-        const std::string candidate = Cp(formula);
-        const bool kept = key != "n" && key != kEsc;
-        EXPECT_EQ(CheckTautology(b.program, candidate), kept ? candidate : "") << key;
-        const Screen& warning = b.console.snaps.at("warning");
-        EXPECT_EQ(warning.RowText(16).substr(0, kTooComplex.size() + 1), kTooComplex + " ");
-        EXPECT_TRUE(warning.CursorVisible());
-        EXPECT_EQ(warning.Row(), 16);
-        EXPECT_EQ(warning.Col(), static_cast<int>(kTooComplex.size()) + 1);
-        EXPECT_EQ(warning.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
-        for (int row = 15; row <= 17; ++row) EXPECT_EQ(b.screen().RowText(row), std::string(80, ' '));
-    }
-    // With 22 atoms there are 2^22 rows, and they are run through: the
-    // conjunction of all is false in the first.
-    Bench b;
-    const TruthTables& tables = b.program.tables;
-    const SlotTemplate& slotTemplate = b.program.formula.slotTemplate;
-    letters.erase(letters.begin());
+    ASSERT_EQ(letters.size(), 22u);
     const std::string twentyTwo = Cp(Chain(letters, "+"));
+    letters.insert(letters.begin(), "α");
+    const std::string twentyThree = Cp(Chain(letters));
+    ASSERT_EQ(CollectAtoms(twentyThree, true).atomCount(), 23);
+    const TruthTables tables;
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     EXPECT_EQ(RowProgram(twentyTwo, tables, slotTemplate).RowCount(kCheckRowLimit), 1L << 22);
-    EXPECT_EQ(RowProgram(Cp(formula), tables, slotTemplate).RowCount(kCheckRowLimit), 0);
+    EXPECT_EQ(RowProgram(twentyThree, tables, slotTemplate).RowCount(kCheckRowLimit), 0);
+    // The conjunction of all is false in the first row.
     EXPECT_EQ(DecideTautology(twentyTwo, tables, slotTemplate), TautologyVerdict::kNotTautology);
-    EXPECT_EQ(DecideTautology(Cp(formula), tables, slotTemplate), TautologyVerdict::kTooComplex);
+    EXPECT_EQ(DecideTautology(twentyThree, tables, slotTemplate), TautologyVerdict::kTooComplex);
 }
 
 // The rows as a plain recursive reading of the formula gives them, atom k
@@ -304,7 +240,7 @@ TEST(Evaluation, BothEvaluationsGiveTheRecursiveReadingsValues) {
                             Tables{"values beyond the tables", Lopsided()}}) {
         for (const char* formula : kJudgedFormulas) {
             Evaluated ev;
-            ev.bench.program.tables = t.tables;
+            ev.tables = t.tables;
             ev.Run(formula);
             const std::string text = Cp(formula);
             ASSERT_TRUE(FormulaFaults(text).empty()) << formula;
@@ -312,11 +248,11 @@ TEST(Evaluation, BothEvaluationsGiveTheRecursiveReadingsValues) {
             const std::vector<int> expected = ReadRows(text, t.tables, ev.e.rowCount);
             ASSERT_EQ(static_cast<int>(expected.size()), ev.e.rowCount) << formula;
             EXPECT_EQ(ev.Column(0), expected) << t.name << ": " << formula;
-            EXPECT_EQ(RowValues(text, t.tables, ev.bench.program.formula.slotTemplate, kCheckRowLimit), expected)
+            EXPECT_EQ(RowValues(text, t.tables, ev.slotTemplate, kCheckRowLimit), expected)
                 << t.name << ": " << formula;
             const bool someFalse = std::count(expected.begin(), expected.end(), FalseValue(t.tables)) > 0;
             EXPECT_EQ(ev.e.notTautology, someFalse ? 1 : 0) << t.name << ": " << formula;
-            EXPECT_EQ(DecideTautology(text, t.tables, ev.bench.program.formula.slotTemplate),
+            EXPECT_EQ(DecideTautology(text, t.tables, ev.slotTemplate),
                       someFalse ? TautologyVerdict::kNotTautology : TautologyVerdict::kTautology)
                 << t.name << ": " << formula;
         }
@@ -326,8 +262,8 @@ TEST(Evaluation, BothEvaluationsGiveTheRecursiveReadingsValues) {
 // Past the limits of the value matrix the row program still gives the
 // reading's values, row by row, in the same order.
 TEST(RowProgram, GoesOnWhereTheValueMatrixStops) {
-    Bench b;
-    const SlotTemplate& slotTemplate = b.program.formula.slotTemplate;
+    const TruthTables tables;
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     for (const char* formula : {"(a→(b→(c→(d→(e→(f→(g→(h→(i→a)))))))))",
                                 "((p→q)→((q→r)→((r→p)→((p+q)→((q+r)→((r+p)→((pvq)→((qvr)→(rvp)))))))))",
                                 "(((a+b)+(c+d))v((e+f)v(~g=(h→(i+(j→~k))))))",
@@ -338,13 +274,13 @@ TEST(RowProgram, GoesOnWhereTheValueMatrixStops) {
         Evaluated ev;
         ev.Run(formula);
         EXPECT_EQ(ev.e.tooComplex, 1) << formula;
-        const std::vector<int> values = RowValues(text, b.program.tables, slotTemplate, kCheckRowLimit);
+        const std::vector<int> values = RowValues(text, tables, slotTemplate, kCheckRowLimit);
         const long rows = 1L << CollectAtoms(text, true).atomCount();
         ASSERT_EQ(static_cast<long>(values.size()), rows) << formula;
-        EXPECT_EQ(values, ReadRows(text, b.program.tables, rows)) << formula;
+        EXPECT_EQ(values, ReadRows(text, tables, rows)) << formula;
     }
-    EXPECT_TRUE(RowValues(Cp("(p→(q→r))"), b.program.tables, slotTemplate, 7).empty());
-    EXPECT_EQ(RowValues(Cp("(p→(q→r))"), b.program.tables, slotTemplate, 8).size(), 8u);
+    EXPECT_TRUE(RowValues(Cp("(p→(q→r))"), tables, slotTemplate, 7).empty());
+    EXPECT_EQ(RowValues(Cp("(p→(q→r))"), tables, slotTemplate, 8).size(), 8u);
 }
 
 TEST(RowProgram, TextsOutsideTheReadingAreJudgedAsTheValueMatrixJudgesThem) {
@@ -353,7 +289,7 @@ TEST(RowProgram, TextsOutsideTheReadingAreJudgedAsTheValueMatrixJudgesThem) {
         Evaluated ev;
         ev.Run(formula);
         ASSERT_EQ(ev.e.tooComplex, 0) << formula;
-        EXPECT_EQ(RowValues(Cp(formula), ev.bench.program.tables, ev.bench.program.formula.slotTemplate, 256),
+        EXPECT_EQ(RowValues(Cp(formula), ev.tables, ev.slotTemplate, 256),
                   ev.Column(0))
             << formula;
     }
