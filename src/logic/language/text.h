@@ -1,4 +1,5 @@
-// Small text helpers with 1-based positions, as the screen code counts.
+// Small text helpers: 1-based positions, as the screen code counts them,
+// and padding.
 #pragma once
 
 #include <string>
@@ -18,6 +19,13 @@ inline std::string Right(std::string_view text, int count) {
     if (count <= 0) return {};
     if (count >= static_cast<int>(text.size())) return std::string(text);
     return std::string(text.substr(text.size() - static_cast<std::size_t>(count)));
+}
+
+// The text behind as many blanks as make it `width` wide; a wider text
+// stays whole.
+inline std::string RightAligned(std::string text, int width) {
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
 }
 
 // The text cut or padded with blanks to `width`.

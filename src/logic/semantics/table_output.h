@@ -13,15 +13,6 @@
 
 namespace corvane {
 
-// The destinations of the Table command.
-inline constexpr int kTableToDisk = 1;
-inline constexpr int kTableToPrinter = 2;
-inline constexpr int kTableToScreen = 3;
-
-inline const std::string kTableDestinationQuestion = "Print truth table to [1]=Disk, [2]=Printer or [3]=Screen? ";
-inline const std::string kTableDeviceError = "Device I/O error.  Check Printer.";
-inline const std::string kTableTooComplex = "Formula too complex for a truth table.";
-
 // The screen rows the data of a page takes: from the row under the empty
 // row below the heading down to row 22.
 inline constexpr int kTableLastDataRow = 22;

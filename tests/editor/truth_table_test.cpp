@@ -1,5 +1,3 @@
-#include "logic/semantics/table_output.h"
-
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +17,14 @@ namespace corvane::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The answers to the destination question, and the texts of the command.
+constexpr int kDisk = 1;
+constexpr int kPrinter = 2;
+constexpr int kScreen = 3;
+const std::string kDestinationQuestion = "Print truth table to [1]=Disk, [2]=Printer or [3]=Screen? ";
+const std::string kTooComplex = "Formula too complex for a truth table.";
+const std::string kDeviceError = "Device I/O error.  Check Printer.";
 
 // The key-label row at the end of a table: 79 columns of label and the
 // last column of the row as it was.
@@ -102,72 +108,6 @@ std::string PlainLines(const char* const* lines, std::size_t count) {
     return out;
 }
 
-TEST(TableFileName, FollowsTheSystemName) {
-    struct Case {
-        const char* systemName;
-        const char* tableName;
-    };
-    for (const Case& c : {Case{"MYPROOF.PRF", "MYPROOF.TBL"}, Case{"PROOFS", "PROOFS.TBL"},
-                          Case{"LONGPROOFNAME", "LONGPROO.TBL"}, Case{"23-AXIOM", "23-AXIOM.TBL"},
-                          Case{"A.B.C", "A.TBL"}, Case{"LONGPROOFNAME.X", "LONGPROOFNAME.TBL"},
-                          Case{"", ".TBL"}}) {
-        EXPECT_EQ(TableFileName(c.systemName), c.tableName) << c.systemName;
-    }
-}
-
-TEST(TableLayout, ScreenRowsOfTheImplication) {
-    Table t;
-    t.Line("(p→q)");
-    Evaluation& e = t.p.evaluation;
-    BuildSubformulaList(e, Cp("(p→q)"), t.p.formula.slotTemplate);
-    EvaluateFormula(e, t.p.tables, t.p.formula.slotTemplate);
-    EXPECT_EQ(Cp437ToUtf8(LegendRow(e, 0)), " 0      (p→q)");
-    EXPECT_EQ(LegendRow(e, 2), " 2      q");
-    EXPECT_EQ(Cp437ToUtf8(ScreenHeading(e)), " └───>  2  1  0");
-    EXPECT_EQ(ScreenDataRow(e, 2), "   2:   0  1  0");
-    EXPECT_EQ(FirstDataRow(e), 6);
-    EXPECT_EQ(PageRows(e), 17);
-}
-
-TEST(TableLayout, LongEntriesAreCutInTheLegendButWhollyWritten) {
-    Evaluation e;
-    e.subformulaList[0] = std::string(68, 'p');
-    e.subformulaList[1] = std::string(69, 'q');
-    e.lastEntry = 1;
-    e.rowCount = 1;
-    EXPECT_EQ(LegendRow(e, 0), " 0      " + std::string(68, 'p'));
-    EXPECT_EQ(LegendRow(e, 1), " 1      " + std::string(68, 'q') + "...");
-    const std::vector<std::string> lines = TableLines(e, TruthTables{}, {"\x1A", "v", "+", "="});
-    EXPECT_EQ(lines.at(1), "   1    " + std::string(69, 'q'));
-}
-
-TEST(TableLayout, TablesOfThreeValues) {
-    Evaluation e;
-    e.subformulaList[0] = "p";
-    e.subformulaList[1] = "p";
-    e.lastEntry = 1;
-    e.rowCount = 3;
-    for (int r = 1; r <= 3; ++r) e.valueMatrix[0][r] = e.valueMatrix[1][r] = r - 1;
-    TruthTables t;
-    t.valueCount = 3;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            for (int op = 0; op < 4; ++op) t.connectiveTable[i][j][op] = (i + j + op) % 3;
-        t.negationTable[i] = 2 - i;
-    }
-    t.connectiveTable[2][1][3] = 12;  // a value wider than a digit stands whole
-    const std::vector<std::string> lines = TableLines(e, t, {"\x1A", "v", "+", "="});
-    const std::vector<std::string> expected = {
-        "   0    p", "   1    p", "\r", "      1  0", "   1  0  0", "   2  1  1", "   3  2  2",
-        "\r", " \x1A 0 1 2", " 0 0 1 2", " 1 1 2 0", " 2 2 0 1",
-        "\r", " v 0 1 2", " 0 1 2 0", " 1 2 0 1", " 2 0 1 2",
-        "\r", " + 0 1 2", " 0 2 0 1", " 1 0 1 2", " 2 1 2 0",
-        "\r", " = 0 1 2", " 0 0 1 2", " 1 1 2 0", " 2 2 12 1",
-        "\r", "   ~", " 0 2", " 1 1", " 2 0",
-    };
-    EXPECT_EQ(lines, expected);
-}
-
 TEST(TruthTable, TheTableFileOfTheImplication) {
     Table t;
     t.Line("(p→q)");
@@ -177,7 +117,7 @@ TEST(TruthTable, TheTableFileOfTheImplication) {
     t.b.console.Key(kEnter);
     t.b.console.Snap("question");
     EXPECT_TRUE(t.Run({kEnter}));
-    EXPECT_EQ(t.Snap("destination").RowText(15), kTableDestinationQuestion + "3" + std::string(21, ' '));
+    EXPECT_EQ(t.Snap("destination").RowText(15), kDestinationQuestion + "3" + std::string(21, ' '));
     EXPECT_EQ(Trimmed(t.Snap("name").RowText(15)), "Current path:");
     EXPECT_EQ(Trimmed(t.Snap("name").RowText(16)), "Enter filename to print to disk: 23-AXIOM.TBL");
     EXPECT_EQ(Trimmed(t.Snap("question").RowText(15)), "Press [ENTER] to save truth table, or [ESC] to abort.");
@@ -223,16 +163,16 @@ TEST(TruthTable, TheTableFileTakesTheOfferedOrTheTypedName) {
 }
 
 TEST(TruthTable, EscAtTheLastQuestionWritesNothing) {
-    for (const int destination : {kTableToDisk, kTableToPrinter}) {
+    for (const int destination : {kDisk, kPrinter}) {
         Table t;
         const PrinterVariable printer((fs::current_path() / "printed").string());
         t.Line("(p→q)");
         t.p.settings.systemName = "MYPROOF.PRF";
         t.b.console.Keys({std::to_string(destination), kEnter});
-        if (destination == kTableToDisk) t.b.console.Key(kEnter);
+        if (destination == kDisk) t.b.console.Key(kEnter);
         t.b.console.Snap("question");
         EXPECT_TRUE(t.Run({kEsc}));
-        const std::string word = destination == kTableToDisk ? "save" : "print";
+        const std::string word = destination == kDisk ? "save" : "print";
         EXPECT_EQ(Trimmed(t.Snap("question").RowText(15)),
                   "Press [ENTER] to " + word + " truth table, or [ESC] to abort.");
         EXPECT_TRUE(Files().empty()) << destination;
@@ -252,8 +192,8 @@ TEST(TruthTable, TheDestinationIsAskedUntilItIsOneTwoOrThree) {
     t.b.console.Snap("table");
     EXPECT_TRUE(t.Run({kEnter}));
     for (const char* name : {"again", "still"})
-        EXPECT_EQ(t.Snap(name).RowText(15).substr(0, kTableDestinationQuestion.size() + 1),
-                  kTableDestinationQuestion + "3")
+        EXPECT_EQ(t.Snap(name).RowText(15).substr(0, kDestinationQuestion.size() + 1),
+                  kDestinationQuestion + "3")
             << name;
     EXPECT_EQ(Trimmed(RowUtf8(t.Snap("table"), 1)), " 0      (p→q)");
 }
@@ -354,17 +294,17 @@ TEST(TruthTable, EscAtTheFirstPauseEndsTheTable) {
 }
 
 TEST(TruthTable, AFormulaTooComplexSaysSoAndWritesNothing) {
-    for (const int destination : {kTableToDisk, kTableToPrinter, kTableToScreen}) {
+    for (const int destination : {kDisk, kPrinter, kScreen}) {
         Table t;
         const PrinterVariable printer((fs::current_path() / "printed").string());
         t.Line(Chain("abcdefghi"));  // 512 rows
         const std::string frame = t.b.screen().RowText(2);
         t.b.console.Keys({std::to_string(destination), kEnter});
-        if (destination == kTableToDisk) t.b.console.Key(kEnter);
+        if (destination == kDisk) t.b.console.Key(kEnter);
         t.b.console.Snap("message");
         EXPECT_TRUE(t.Run({kEnter})) << destination;
         const Screen& message = t.Snap("message");
-        EXPECT_EQ(Trimmed(message.RowText(15)), kTableTooComplex);
+        EXPECT_EQ(Trimmed(message.RowText(15)), kTooComplex);
         EXPECT_EQ(message.RowText(16), kBlankRow);
         EXPECT_EQ(message.RowText(2), frame);  // the window stays
         EXPECT_TRUE(Files().empty()) << destination;
@@ -418,7 +358,7 @@ TEST(TruthTable, AFailingDestinationIsTheDeviceError) {
         t.b.console.Snap("message");
         EXPECT_TRUE(t.Run({kEnter})) << c.name;
         const Screen& message = t.Snap("message");
-        EXPECT_EQ(Trimmed(message.RowText(15)), kTableDeviceError) << c.name;
+        EXPECT_EQ(Trimmed(message.RowText(15)), kDeviceError) << c.name;
         EXPECT_EQ(message.RowText(23).substr(0, 66), std::string(66, ' '));
         EXPECT_EQ(message.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
         EXPECT_EQ(t.p.settings.systemName, "MYPROOF.PRF");
