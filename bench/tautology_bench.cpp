@@ -48,9 +48,9 @@ void Decide(benchmark::State& state, const std::string& formula) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(corvane::DecideTautology(formula, tables, slotTemplate));
     }
-    const long rows = corvane::CompiledFormula(formula, tables, slotTemplate).RowCount(1L << 30);
     state.counters["rows/s"] =
-        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(corvane::RowProgram(formula, tables, slotTemplate).RowCount(1L << 30)),
+                           benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ChainOf20Atoms(benchmark::State& state) { Decide(state, Chain(20)); }

@@ -35,7 +35,7 @@ constexpr long kPowerCap = 1L << 40;
 
 }  // namespace
 
-CompiledFormula::CompiledFormula(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate)
+RowProgram::RowProgram(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate)
     : valueCount_(tables.valueCount) {
     const AtomInventory atoms = CollectAtoms(formula, true);
     atomCount_ = atoms.atomCount();
@@ -90,13 +90,13 @@ CompiledFormula::CompiledFormula(std::string_view formula, const TruthTables& ta
     nodeValues_.assign(nodes_.size() * kRowChunk, 0);
 }
 
-long CompiledFormula::RowCount(long limit) const {
+long RowProgram::RowCount(long limit) const {
     long rows = 1;
     for (int k = 0; k < atomCount_ && rows <= limit; ++k) rows *= valueCount_;
     return rows >= 1 && rows <= limit ? rows : 0;
 }
 
-void CompiledFormula::Evaluate(long first, int count, int* out) {
+void RowProgram::Evaluate(long first, int count, int* out) {
     count = std::clamp(count, 0, kRowChunk);
     const int values = valueCount_;
     for (int k : usedAtoms_) {
@@ -141,7 +141,7 @@ void CompiledFormula::Evaluate(long first, int count, int* out) {
 
 TautologyVerdict DecideTautology(std::string_view formula, const TruthTables& tables,
                                  const SlotTemplate& slotTemplate, long rowLimit) {
-    CompiledFormula program(formula, tables, slotTemplate);
+    RowProgram program(formula, tables, slotTemplate);
     const long rows = program.RowCount(rowLimit);
     if (rows == 0) return TautologyVerdict::kTooComplex;
     const int falseValue = FalseValue(tables);
@@ -157,7 +157,7 @@ TautologyVerdict DecideTautology(std::string_view formula, const TruthTables& ta
 FailingRow FirstFailingRow(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
                            const std::function<bool(int)>& fails, long rowLimit) {
     FailingRow found;
-    CompiledFormula program(formula, tables, slotTemplate);
+    RowProgram program(formula, tables, slotTemplate);
     const long rows = program.RowCount(rowLimit);
     if (rows == 0) {
         found.verdict = TautologyVerdict::kTooComplex;
@@ -198,7 +198,7 @@ FailingRow FirstFalsifyingRow(std::string_view formula, const TruthTables& table
 
 std::vector<int> RowValues(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate,
                            long rowLimit) {
-    CompiledFormula program(formula, tables, slotTemplate);
+    RowProgram program(formula, tables, slotTemplate);
     const long rows = program.RowCount(rowLimit);
     std::vector<int> out(static_cast<std::size_t>(rows));
     for (long first = 0; first < rows; first += kRowChunk) {

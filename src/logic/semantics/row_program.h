@@ -20,12 +20,11 @@ inline constexpr long kCheckRowLimit = 1L << 22;
 // Rows per chunk.
 inline constexpr int kRowChunk = 1024;
 
-// A formula compiled into its row program.
-class CompiledFormula {
+class RowProgram {
 public:
     // The atoms are those of CollectAtoms with capitals, in their order;
     // the first changes fastest.
-    CompiledFormula(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate);
+    RowProgram(std::string_view formula, const TruthTables& tables, const SlotTemplate& slotTemplate);
 
     int atomCount() const { return atomCount_; }
     // valueCount to the power of the number of atoms, counted as the value
@@ -67,7 +66,7 @@ TautologyVerdict DecideTautology(std::string_view formula, const TruthTables& ta
 // takes there.
 struct FailingRow {
     TautologyVerdict verdict = TautologyVerdict::kTautology;  // kNotTautology when a row fails
-    long row = -1;      // 0-based, in the order CompiledFormula runs them; -1 when none fails
+    long row = -1;      // 0-based, in the order of RowProgram; -1 when none fails
     int value = 0;      // the formula's value in that row
     // The atoms of the formula (CollectAtoms with capitals, in their order)
     // and the value each has in that row.

@@ -209,8 +209,8 @@ TEST(DecideTautology, RunsThroughTheRowLimitAndNoFurther) {
     ASSERT_EQ(CollectAtoms(twentyThree, true).atomCount(), 23);
     const TruthTables tables;
     const SlotTemplate slotTemplate = StandardSlotTemplate();
-    EXPECT_EQ(CompiledFormula(twentyTwo, tables, slotTemplate).RowCount(kCheckRowLimit), 1L << 22);
-    EXPECT_EQ(CompiledFormula(twentyThree, tables, slotTemplate).RowCount(kCheckRowLimit), 0);
+    EXPECT_EQ(RowProgram(twentyTwo, tables, slotTemplate).RowCount(kCheckRowLimit), 1L << 22);
+    EXPECT_EQ(RowProgram(twentyThree, tables, slotTemplate).RowCount(kCheckRowLimit), 0);
     // The conjunction of all is false in the first row.
     EXPECT_EQ(DecideTautology(twentyTwo, tables, slotTemplate), TautologyVerdict::kNotTautology);
     EXPECT_EQ(DecideTautology(twentyThree, tables, slotTemplate), TautologyVerdict::kTooComplex);
@@ -261,7 +261,7 @@ TEST(Evaluation, BothEvaluationsGiveTheRecursiveReadingsValues) {
 
 // Past the limits of the value matrix the row program still gives the
 // reading's values, row by row, in the same order.
-TEST(CompiledFormula, GoesOnWhereTheValueMatrixStops) {
+TEST(RowProgram, GoesOnWhereTheValueMatrixStops) {
     const TruthTables tables;
     const SlotTemplate slotTemplate = StandardSlotTemplate();
     for (const char* formula : {"(a→(b→(c→(d→(e→(f→(g→(h→(i→a)))))))))",
@@ -283,7 +283,7 @@ TEST(CompiledFormula, GoesOnWhereTheValueMatrixStops) {
     EXPECT_EQ(RowValues(Cp("(p→(q→r))"), tables, slotTemplate, 8).size(), 8u);
 }
 
-TEST(CompiledFormula, TextsOutsideTheReadingAreJudgedAsTheValueMatrixJudgesThem) {
+TEST(RowProgram, TextsOutsideTheReadingAreJudgedAsTheValueMatrixJudgesThem) {
     // Texts the check passes that are no formulas of the reading.
     for (const char* formula : {"p~", "~", "ab~p", "~~ab~p", "Fxab", "E"}) {
         Evaluated ev;
