@@ -546,7 +546,7 @@ TEST(ProgramFiles, AnotherUsersLinkAtAnyStepIsNotFollowed) {
         }
         EXPECT_EQ(LeadsThroughForeignLink("shared/corv53.pin"), !c.followed);
         try {
-            WriteProgramFile("shared/corv53.pin", "settings");
+            WriteOwnFile("shared/corv53.pin", "settings");
             EXPECT_TRUE(c.followed) << "written through";
         } catch (const FileError& e) {
             EXPECT_FALSE(c.followed) << "refused";
@@ -564,10 +564,10 @@ TEST(ProgramFiles, TheUsersOwnLinksAndPlainNamesAreWritten) {
     WriteFile("real.pin", "old");
     std::filesystem::create_symlink("real.pin", "corv53.pin");
     EXPECT_FALSE(LeadsThroughForeignLink("corv53.pin"));
-    WriteProgramFile("corv53.pin", "settings");
+    WriteOwnFile("corv53.pin", "settings");
     EXPECT_EQ(ReadFile("real.pin"), "settings");
     EXPECT_TRUE(std::filesystem::is_symlink("corv53.pin"));
-    WriteProgramFile("corv53.dir", "names\r\n");
+    WriteOwnFile("corv53.dir", "names\r\n");
     EXPECT_EQ(ReadFile("corv53.dir"), "names\r\n");
 }
 
