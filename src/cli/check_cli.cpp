@@ -8,20 +8,20 @@
 #include <string_view>
 #include <utility>
 
-#include "editor/program.h"
-#include "logic/files/settings.h"
 #include "logic/check/check.h"
+#include "logic/check/semantic_check.h"
 #include "logic/files/file_error.h"
 #include "logic/files/parameter_file.h"
+#include "logic/files/program_name.h"
+#include "logic/files/settings.h"
 #include "logic/files/system_file.h"
+#include "logic/language/code_page.h"
 #include "logic/language/symbols.h"
+#include "logic/language/syntax.h"
+#include "logic/rules/delete.h"
 #include "logic/semantics/row_program.h"
-#include "logic/check/semantic_check.h"
 #include "logic/semantics/truth_tables.h"
 #include "logic/store/proof_system.h"
-#include "logic/rules/delete.h"
-#include "logic/language/code_page.h"
-#include "editor/proof_window.h"
 
 namespace corvane {
 
@@ -151,11 +151,9 @@ std::string NumberList(const std::vector<int>& numbers) {
     return text;
 }
 
-// The slot template the program takes formulas apart with, as start-up
-// sets it.
 // A system file read as Load reads it: the same reader, parser and checks,
 // the text store included.
-struct ReadSystem {
+struct SystemRead {
     std::vector<ProofLine> lines;
     ProofSystem system;
     std::string failure;  // "FILE:RECORD: reason" or "FILE: reason"; empty when read
@@ -170,7 +168,7 @@ std::string Refused(const std::string& path, const SystemFileRefusal& refusal) {
     return where + ": " + refusal.reason;
 }
 
-void ReadSystemFile(const std::string& path, ReadSystem& read) {
+void ReadSystemFile(const std::string& path, SystemRead& read) {
     std::string bytes;
     try {
         bytes = ReadWholeFile(path);
@@ -178,23 +176,19 @@ void ReadSystemFile(const std::string& path, ReadSystem& read) {
         read.failure = FileFailure(path, error);
         return;
     }
-    SystemFileRefusal refusal;
-    std::optional<std::vector<ProofLine>> lines = ParseSystemFile(bytes, &refusal);
-    if (!lines) {
-        read.failure = Refused(path, refusal);
-        return;
-    }
     // Load keeps the system's name and the printer settings in the same
     // store; the name is the file as named here, the settings the defaults.
     const Settings defaults;
     const long others =
         static_cast<long>(path.size() + defaults.printerSetup.size() + defaults.printerControl.size());
-    if (TextBytes(*lines) + others > static_cast<long>(read.system.textCapacity)) {
-        read.failure = path + ": The texts of the file do not fit into the text store.";
+    SystemFileRefusal refusal;
+    std::optional<ProofSystem> system = SystemFromFile(bytes, kTextStoreBytes, others, &refusal);
+    if (!system) {
+        read.failure = Refused(path, refusal);
         return;
     }
-    read.lines = *lines;
-    if (!InstallLines(read.system, std::move(*lines), &refusal)) read.failure = Refused(path, refusal);
+    read.system = std::move(*system);
+    read.lines.assign(read.system.lines.begin() + 1, read.system.lines.begin() + 1 + read.system.lineCount);
 }
 
 // The truth tables of a parameter file, and the values that count.
@@ -513,7 +507,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     for (const std::string& path : o.files) {
-        ReadSystem read;
+        SystemRead read;
         ReadSystemFile(path, read);
         if (!read.failure.empty()) {
             report << read.failure << "\n";

@@ -1,65 +1,21 @@
 // The disk commands Files, ChgDir, Erase and Mkdir.
 #include "editor/disk.h"
-#include "logic/files/records.h"
 
-#include <cerrno>
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "editor/commands.h"
-#include "editor/program.h"
-#include "logic/files/file_error.h"
-#include "logic/files/system_file.h"
 #include "editor/menus.h"
+#include "editor/program.h"
 #include "editor/proof_window.h"
+#include "logic/files/file_error.h"
+#include "logic/files/listing.h"
+#include "logic/files/system_file.h"
 #include "ui/screen_procs.h"
 
 namespace corvane {
-
-std::string ListingFileName() { return parameterBase + ".dir"; }
-
-std::vector<std::string> PlainFileNames(const std::string& directory) {
-    namespace fs = std::filesystem;
-    const std::string where = directory.empty() ? std::string(".") : directory;
-    auto fail = [&where](const std::error_code& ec) {
-        throw SystemFileError(ec.value(), false, where);
-    };
-    std::error_code ec;
-    fs::directory_iterator it(where, ec);
-    if (ec) fail(ec);
-    std::vector<std::string> names;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) fail(ec);
-        std::error_code statusError;
-        if (!it->is_regular_file(statusError)) continue;
-        std::string name = it->path().filename().string();
-        if (name.find_first_of("\r\n") != std::string::npos) continue;
-        names.push_back(std::move(name));
-    }
-    if (ec) fail(ec);
-    return names;
-}
-
-std::string FormatListing(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += name;
-        out += "\r\n";
-    }
-    return out;
-}
-
-std::vector<std::string> ParseListing(std::string_view bytes, std::size_t limit) {
-    std::vector<std::string> names;
-    for (const std::string_view record : SplitRecords(bytes)) {
-        if (names.size() >= limit) break;
-        if (!record.empty()) names.emplace_back(record);
-    }
-    return names;
-}
 
 int SelectedEntry(const FilePage& page) { return page.firstIndex + page.selectionRow - kListFirstRow; }
 
@@ -155,7 +111,7 @@ void FilesCommand(Program& p) {
         title.resize(Screen::kCols, ' ');
         s.PrintGlyphs(title);
 
-        WriteProgramFile(ListingFileName(), FormatListing(PlainFileNames(p.currentPath)));
+        WriteOwnFile(ListingFileName(), FormatListing(PlainFileNames(p.currentPath)));
         p.fileList = ParseListing(ReadWholeFile(ListingFileName()));
         const int count = static_cast<int>(p.fileList.size());
 

@@ -1,35 +1,18 @@
-// The disk commands Files, ChgDir, Erase and Mkdir: the directory listing,
-// the pages of the file chooser and the paths they work on. No screen here.
+// The disk commands Files, ChgDir, Erase and Mkdir: the pages of the file
+// chooser and the paths they work on. No screen here; the listing file the
+// chooser reads is in logic/files/listing.h.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "logic/files/listing.h"
 
 namespace corvane {
 
-// The chooser offers at most this many names, 21 to a page on rows 2 to 22.
-inline constexpr std::size_t kMaxListedFiles = 99;
+// The chooser shows 21 names to a page, on rows 2 to 22.
 inline constexpr int kListFirstRow = 2;
 inline constexpr int kListLastRow = 22;
 inline constexpr int kPageRows = kListLastRow - kListFirstRow + 1;
-
-// The listing file, in the working directory.
-std::string ListingFileName();
-
-// The names of the plain files in a directory (an empty path is the working
-// directory), in directory order. A symbolic link counts by what it names;
-// directories and names that hold a line end are left out. Raises
-// FileError when the directory cannot be read.
-std::vector<std::string> PlainFileNames(const std::string& directory);
-
-// One name a line, each ended by CR LF.
-std::string FormatListing(const std::vector<std::string>& names);
-
-// The names of a listing file, at most `limit`: a name is a whole line
-// (CR LF, LF or a lone CR ends it); empty lines hold none.
-std::vector<std::string> ParseListing(std::string_view bytes, std::size_t limit = kMaxListedFiles);
 
 // What the chooser shows: the entry (1-based) on the first list row and the
 // row of the selection.

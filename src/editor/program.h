@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/files/program_name.h"
 #include "logic/files/settings.h"
 #include "logic/language/symbols.h"
 #include "logic/semantics/evaluation.h"
@@ -17,8 +18,6 @@
 
 namespace corvane {
 
-inline const std::string programTitle = "Corvane 5.3";
-inline const std::string parameterBase = "corv53";
 inline const std::string proofsLabel = "PROOFS";
 // Horizontal, top-left, top-right, vertical, bottom-left, bottom-right.
 inline const std::string boxChars = "\xCD\xC9\xBB\xBA\xC8\xBC";

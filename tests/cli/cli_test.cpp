@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/program.h"
 #include "logic/check/check.h"
 #include "cli/check_cli.h"
 #include "logic/files/parameter_file.h"
+#include "logic/files/program_name.h"
 #include "logic/files/system_file.h"
 #include "logic/language/atoms.h"
+#include "logic/language/syntax.h"
 #include "fuzz/formula_reading.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
@@ -53,11 +54,6 @@ const std::string kSummary = "s.sys: 15 lines, 3 axioms, 3 hypotheses, no faults
 
 // --- the first row that fails ---------------------------------------------
 
-SlotTemplate TheSlotTemplate() {
-    Bench b;
-    return b.program.formula.slotTemplate;
-}
-
 // The first row of the plain recursive reading whose value fails.
 template <class Fails>
 long FirstRowOfReading(const std::string& formula, const TruthTables& tables, Fails fails, int& value) {
@@ -88,7 +84,7 @@ TEST(FirstFalsifyingRow, AgreesWithTheTautologyCheckAndFindsTheReadingsFirstFals
         const char* name;
         TruthTables tables;
     };
-    const SlotTemplate slotTemplate = TheSlotTemplate();
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     for (const Tables& t : {Tables{"classical", TruthTables{}}, Tables{"three values", ThreeValued()},
                             Tables{"values beyond the tables", Lopsided()}}) {
         for (const char* utf8 : {"(p→q)", "((p→q)→(~q→~p))", "((p→q)→(q→p))", "(pv~p)", "((~p→~q)→(q→p))",
@@ -120,7 +116,7 @@ TEST(FirstFalsifyingRow, AgreesWithTheTautologyCheckAndFindsTheReadingsFirstFals
 }
 
 TEST(FirstFalsifyingRow, ShowsTheAssignmentOfTheFirstRowThatFails) {
-    const SlotTemplate slotTemplate = TheSlotTemplate();
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     struct Case {
         const char* formula;
         std::vector<int> designated;  // empty: the false value decides
@@ -155,7 +151,7 @@ TEST(FirstFalsifyingRow, ShowsTheAssignmentOfTheFirstRowThatFails) {
 }
 
 TEST(FirstFalsifyingRow, BeyondTheRowLimitItIsTooComplex) {
-    const SlotTemplate slotTemplate = TheSlotTemplate();
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     // 15 atoms under three values: 3^15 rows, more than 2^22.
     const std::string formula = Cp(FifteenAtoms());
     for (const TruthTables& tables : {ThreeValued(), TruthTables{}}) {

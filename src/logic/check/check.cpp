@@ -29,7 +29,6 @@
 #include "logic/rules/rule_three.h"
 #include "logic/rules/substitution.h"
 #include "logic/rules/delete.h"
-#include "editor/proof_window.h"
 
 namespace corvane {
 

@@ -4,12 +4,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/commands.h"
-#include "editor/program.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-
 namespace corvane {
 
 std::string FileErrorMessage(int code) {
@@ -81,24 +75,6 @@ int FileErrorCode(int errorNumber, bool reading, const std::string& path) {
         case EEXIST:
         case ENOTEMPTY: return kErrAccess;
         default: return kErrAccess;
-    }
-}
-
-void FileErrorTrap(Program& p, Command command) {
-    try {
-        command(p);
-    } catch (const FileError& failure) {
-        // The command's files are closed as its stack unwinds.
-        ClearRows(p, 15, 17);
-        p.screen().Print(FileErrorMessage(failure));
-        if (!failure.detail.empty()) {
-            p.screen().Locate(16, 1);
-            p.screen().Print(failure.detail);
-        }
-        DrawBars(p, kBarContinue, 3);
-        WaitKey(p, 0, 0, 1);
-        DrawMainFrame(p);
-        RefreshWindow(p);
     }
 }
 

@@ -1,12 +1,10 @@
-// File failures and the trap that turns them into the program's one-line
-// messages.
+// File failures as values: the code of a failure, the system's reason and
+// the one-line message the program shows for it.
 #pragma once
 
 #include <string>
 
 namespace corvane {
-
-struct Program;
 
 // Classic error codes of the file commands.
 inline constexpr int kErrIllegalFunction = 5;
@@ -21,8 +19,9 @@ inline constexpr int kErrDiskNotReady = 71;
 inline constexpr int kErrAccess = 75;
 inline constexpr int kErrPathNotFound = 76;
 
-// Raised by a file command; ends it through the trap. `detail`, when there
-// is one, is shown on the row under the message.
+// Raised by the reading and writing of files; a file command that meets it
+// ends with its message. `detail`, when there is one, says more and is
+// shown on the row under the message.
 struct FileError {
     int code;
     std::string detail;
@@ -35,7 +34,7 @@ struct FileError {
 // raise it: its code (FileErrorCode) and the system's reason.
 FileError SystemFileError(int errorNumber, bool reading, const std::string& path);
 
-// The message the trap shows for a code.
+// The message shown for a code.
 std::string FileErrorMessage(int code);
 // The message for a failure: FileErrorMessage, and after an "Error number"
 // the system's reason in brackets: "Error number 75 (Permission denied)".

@@ -1,26 +1,16 @@
-// The parameter file, Store and Param.
 #include "logic/files/parameter_file.h"
 
 #include <cctype>
 #include <vector>
 
-#include "editor/commands.h"
-#include "editor/program.h"
-#include "logic/files/file_error.h"
+#include "logic/files/program_name.h"
 #include "logic/files/records.h"
-#include "logic/files/system_file.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/file_commands.h"
 
 namespace corvane {
 
 namespace {
 
 constexpr std::string_view kRecordEnd = "\r\n";
-constexpr std::string_view kStorePrompt = "Press [ENTER] to save current settings, or [ESC] to abort.";
-constexpr std::string_view kStoreFailed = "Settings not saved. ";
 
 // Reads record 1 field by field into the settings; false at the first
 // field that is not there in its form or holds a value outside its range.
@@ -145,109 +135,5 @@ std::string DecodePrinterSetup(std::string_view setup) {
 }
 
 bool StorableText(std::string_view text) { return text.find('"') == std::string_view::npos; }
-
-void ReadParameterFile(Program& p) {
-    p.settings = Settings{};
-    p.tables = TruthTables{};
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(ParameterFileName());
-    } catch (const FileError&) {
-        // No file, or none that can be read: the defaults, without a word.
-        ApplyPartialFailure(p.settings, p.tables);
-        return;
-    }
-    ParseParameterFile(bytes, p.settings, p.tables);
-    // A stored printer string takes effect from the start.
-    p.settings.printerControl = DecodePrinterSetup(p.settings.printerSetup);
-}
-
-void StoreCommand(Program& p) {
-    DrawBars(p, 1, 3);
-    ClearRows(p, 15, 17);
-    p.screen().Print(kStorePrompt);
-    WaitKeyHere(p);
-    if (p.input.keyKind == 1 && p.input.keyCode == kKeyEnter) {
-        const Settings& st = p.settings;
-        std::string failure;
-        std::string detail;
-        if (!StorableText(st.systemName) || !StorableText(st.printerSetup)) {
-            // A quoted field cannot hold it; the file would not read back.
-            failure = std::string(kDoubleQuoteRefused);
-        } else {
-            try {
-                WriteProgramFile(ParameterFileName(), FormatParameterFile(st, p.tables));
-            } catch (const FileError& e) {
-                failure = FileErrorMessage(e);
-                detail = e.detail;
-            }
-        }
-        if (!detail.empty()) {
-            ShowMessageLines(p, std::string(kStoreFailed) + failure, detail);
-        } else if (!failure.empty()) {
-            ShowMessage(p, std::string(kStoreFailed) + failure);
-        }
-    }
-    RefreshWindow(p);
-    DrawBars(p, p.menu.menuLevel, 0);
-}
-
-namespace {
-
-void Label(Program& p, int row, int col, const std::string& text) {
-    p.screen().Locate(row, col);
-    p.screen().Print(text);
-}
-
-std::string Shown(int value) { return NumberText(value) + " "; }
-
-void EndParam(Program& p) {
-    ClearRows(p, 13, 22);
-    DrawMainFrame(p);
-    RefreshWindow(p);
-}
-
-}  // namespace
-
-void ParamCommand(Program& p) {
-    Settings& st = p.settings;
-    ClearRows(p, 13, 22);
-    DrawBox(p, 10, 15, 60, 6, st.colour1, st.colour2, boxChars);
-    FrameTitle(p, "Change Parameters", 15, 12, 59);
-    DrawBars(p, 1, 3);
-
-    p.screen().SetColour(st.colour1, st.colour2);
-    Label(p, 16, 12, "Left margin:  " + Shown(st.leftMargin));
-    Label(p, 17, 12, "Margin 1:     " + Shown(st.margin1));
-    Label(p, 18, 12, "Margin 2:     " + Shown(st.margin2));
-    Label(p, 16, 40, "Lines per page:" + Shown(st.linesPerPage));
-    Label(p, 17, 40, "Colour 1:     :" + Shown(st.colour1));
-    Label(p, 18, 40, "Colour 2:     :" + Shown(st.colour2));
-    Label(p, 19, 19, "Printer setup string: " + st.printerSetup);
-
-    st.leftMargin = InputNumber(p, 2, 27, 16, 80, 0, st.leftMargin);
-    if (p.input.keyCode == kKeyEsc) {
-        EndParam(p);
-        return;
-    }
-    st.margin1 = InputNumber(p, 2, 27, 17, 80 - st.leftMargin, 1, st.margin1);
-    st.margin2 = InputNumber(p, 2, 27, 18, 80 - st.leftMargin - st.margin1, 1, st.margin2);
-    st.linesPerPage = InputNumber(p, 3, 56, 16, 100, 1, st.linesPerPage);
-    st.colour1 = InputNumber(p, 2, 56, 17, 15, 0, st.colour1);
-    st.colour2 = InputNumber(p, 2, 56, 18, 15, 0, st.colour2);
-
-    p.screen().Locate(19, 41);
-    std::string setup = st.printerSetup;
-    LineEdit(p, 20, 3, setup);
-    const std::string result = p.input.editResult;
-    if (!StorableText(result)) {
-        // The old string and its bytes stay.
-        ShowMessage(p, kDoubleQuoteRefused);
-    } else {
-        st.printerControl = DecodePrinterSetup(result);
-        st.printerSetup = result;
-    }
-    EndParam(p);
-}
 
 }  // namespace corvane

@@ -1,5 +1,5 @@
 // The parameter file: the settings and the truth tables kept from one run
-// to the next, and the Store and Param commands that write and change them.
+// to the next, as Store writes them and start-up reads them back.
 //
 // The file holds 151 records ending in CR LF: the nine settings
 //   leftMargin,margin1,margin2,linesPerPage,colour1,colour2,valueCount,"printerSetup","systemName"
@@ -15,8 +15,6 @@
 #include "logic/semantics/truth_tables.h"
 
 namespace corvane {
-
-struct Program;
 
 inline constexpr int kParameterRecords = 151;
 

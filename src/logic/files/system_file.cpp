@@ -15,17 +15,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "editor/commands.h"
-#include "editor/program.h"
 #include "logic/files/file_error.h"
 #include "logic/files/records.h"
-#include "logic/files/parameter_file.h"
-#include "editor/recovery.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
-#include "editor/file_commands.h"
+#include "logic/language/symbols.h"
 
 namespace corvane {
 
@@ -37,7 +29,10 @@ constexpr std::time_t kStaleTemporarySeconds = 3600;
 // Symbolic links followed before a name is given up as a loop.
 constexpr int kMaxLinkDepth = 40;
 
-std::string ForFile(std::string text) { return ReplaceChar(std::move(text), kImplies, '>'); }
+std::string ForFile(std::string text) {
+    std::replace(text.begin(), text.end(), kImplies, '>');
+    return text;
+}
 
 std::string FromFile(std::string text) {
     for (char& c : text) {
@@ -77,8 +72,9 @@ struct Descriptor {
     }
 };
 
-// Who chose the name a file is written under.
-enum class NamedBy { kUser, kProgram };
+// Who chose the name a file is written under: the user, or the program
+// itself.
+enum class NamedBy { kUser, kSelf };
 
 // A symbolic link that the program follows for a name it chose itself:
 // one of the user's or of root's, as the kernel's protection of links in
@@ -92,7 +88,7 @@ std::string FollowLinks(std::string path, NamedBy namedBy) {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        if (namedBy == NamedBy::kProgram && !TrustedLink(info)) {
+        if (namedBy == NamedBy::kSelf && !TrustedLink(info)) {
             throw FileError{kErrAccess, std::string(kForeignLinkReason)};
         }
         std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
@@ -464,6 +460,20 @@ long TextBytes(const std::vector<ProofLine>& lines) {
     return bytes;
 }
 
+std::optional<ProofSystem> SystemFromFile(std::string_view bytes, std::size_t textCapacity, long otherTextBytes,
+                                          SystemFileRefusal* refusal) {
+    std::optional<std::vector<ProofLine>> lines = ParseSystemFile(bytes, refusal);
+    if (!lines) return std::nullopt;
+    if (TextBytes(*lines) + otherTextBytes > static_cast<long>(textCapacity)) {
+        Refuse(refusal, 0, std::string(kTextsDoNotFit), true);
+        return std::nullopt;
+    }
+    ProofSystem system;
+    system.textCapacity = textCapacity;
+    if (!InstallLines(system, std::move(*lines), refusal)) return std::nullopt;
+    return system;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     // Without blocking, so that a pipe without a writer cannot hold the open.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -496,7 +506,7 @@ void WriteFileNamedBy(const std::string& path, std::string_view bytes, NamedBy n
     const std::string target = FollowLinks(path, namedBy);
     // A name the program chose is not followed further: a link put in
     // place of the file since it was looked at is refused.
-    const int noFollow = namedBy == NamedBy::kProgram ? O_NOFOLLOW : 0;
+    const int noFollow = namedBy == NamedBy::kSelf ? O_NOFOLLOW : 0;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     Descriptor old;
@@ -573,13 +583,13 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     WriteFileNamedBy(path, bytes, NamedBy::kUser);
 }
 
-void WriteProgramFile(const std::string& path, std::string_view bytes) {
-    WriteFileNamedBy(path, bytes, NamedBy::kProgram);
+void WriteOwnFile(const std::string& path, std::string_view bytes) {
+    WriteFileNamedBy(path, bytes, NamedBy::kSelf);
 }
 
 bool LeadsThroughForeignLink(const std::string& path) {
     try {
-        FollowLinks(path, NamedBy::kProgram);
+        FollowLinks(path, NamedBy::kSelf);
     } catch (const FileError&) {
         return true;
     }
@@ -606,73 +616,6 @@ void RemoveStrayTemporaries(const std::string& directory) {
                                                            : now - info.st_mtime >= kStaleTemporarySeconds;
         if (stray) ::unlink(it->path().c_str());
     }
-}
-
-std::string AskFileName(Program& p, std::string_view verb) {
-    ShowPath(p, p.currentPath);
-    p.screen().Locate(16, 1);
-    p.screen().Print("Enter filename to " + std::string(verb));
-    std::string offer = p.settings.systemName;
-    LineEdit(p, 12, 0, offer, true);
-    return p.input.editResult;
-}
-
-void SaveCommand(Program& p) {
-    p.fileList.clear();
-    const std::string answer = AskFileName(p, p.savePrompt);
-    if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
-        // The name is kept with the settings, in a quoted field.
-        ShowMessage(p, kDoubleQuoteRefused);
-    } else if (p.input.keyCode != kKeyEsc) {
-        if (!answer.empty()) p.settings.systemName = answer;
-        const std::string path = JoinPath(p.currentPath, p.settings.systemName);
-        ClearRows(p, 15, 17);
-        p.screen().Print("Saving " + path);
-        WriteWholeFile(path, FormatSystemFile(p.system));
-        MarkSystemSaved(p);
-        FrameTitle(p, p.settings.systemName, 1, 3, 59);
-    }
-    DrawBars(p, p.menu.menuLevel, 0);
-    RefreshWindow(p);
-}
-
-void LoadCommand(Program& p) {
-    const std::string answer = AskFileName(p, p.loadPrompt);
-    if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
-        ShowMessage(p, kDoubleQuoteRefused);
-    } else if (p.input.keyCode != kKeyEsc) {
-        // Nothing changes until the whole file has been read and found good:
-        // a failed Load leaves the system, its name and the window as they were.
-        const std::string name = answer.empty() ? p.settings.systemName : answer;
-        const std::string path = JoinPath(p.currentPath, name);
-        const std::string bytes = ReadWholeFile(path);
-        ClearRows(p, 15, 17);
-        p.screen().Print("Loading " + path);
-        SystemFileRefusal refusal;
-        std::optional<std::vector<ProofLine>> lines = ParseSystemFile(bytes, &refusal);
-        auto refuse = [&refusal]() { throw FileError{kErrPastEnd, refusal.limit ? refusal.reason : std::string()}; };
-        if (!lines) refuse();
-        // The texts must fit into the store beside the program's other texts.
-        const Settings& st = p.settings;
-        const long others = static_cast<long>(name.size() + st.printerSetup.size() + st.printerControl.size() +
-                                              p.currentPath.size());
-        if (TextBytes(*lines) + others > static_cast<long>(p.system.textCapacity)) {
-            refusal = SystemFileRefusal{0, "The texts of the file do not fit into the text store.", true};
-            refuse();
-        }
-        ProofSystem loaded;
-        loaded.textCapacity = p.system.textCapacity;
-        if (!InstallLines(loaded, std::move(*lines), &refusal)) refuse();
-
-        p.settings.systemName = name;
-        ResetSystem(p);
-        loaded.pendingLine = p.system.pendingLine;
-        p.system = std::move(loaded);
-        MarkSystemSaved(p);
-        FrameTitle(p, p.settings.systemName, 1, 3, p.view.rightEdge);
-    }
-    DrawBars(p, p.menu.menuLevel, 0);
-    RefreshWindow(p);
 }
 
 }  // namespace corvane

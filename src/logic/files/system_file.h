@@ -1,4 +1,5 @@
-// System files: one record per proof line, and the Load and Save commands.
+// System files: one record per proof line; and the reading and writing of
+// whole files on disk that every file command goes through.
 //
 // A record is   "formula",ref1,ref2,scope,"justification"   followed by
 // CR LF; the implication sign is written as ">" and read back.
@@ -13,8 +14,6 @@
 #include "logic/store/proof_system.h"
 
 namespace corvane {
-
-struct Program;
 
 // The name a file command opens: the path and the name joined by "/",
 // directly when the path already ends in "/" or "\".
@@ -49,6 +48,18 @@ bool InstallLines(ProofSystem& system, std::vector<ProofLine> lines, SystemFileR
 // The bytes of the text store that the lines' texts take.
 long TextBytes(const std::vector<ProofLine>& lines);
 
+// Why a file's texts are refused by SystemFromFile.
+inline constexpr std::string_view kTextsDoNotFit = "The texts of the file do not fit into the text store.";
+
+// The system a system file holds, read as Load reads it: parsed, its texts
+// measured against a text store of `textCapacity` bytes that also holds
+// `otherTextBytes` bytes of the program's other texts (the system's name,
+// the printer strings, the current path), and its lines installed into an
+// empty system of that capacity. Nothing when the file cannot be loaded;
+// then `refusal`, when given, says why.
+std::optional<ProofSystem> SystemFromFile(std::string_view bytes, std::size_t textCapacity, long otherTextBytes,
+                                          SystemFileRefusal* refusal = nullptr);
+
 // Writes a file so that it never exists half-written under its name: the
 // bytes go to a temporary file beside it that takes its place when whole
 // (invisible until then where the system allows it). A symbolic link is
@@ -65,11 +76,11 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 // belongs neither to the user nor to root is not followed, so that a link
 // planted in a shared directory cannot turn the write onto another file;
 // the write is refused with kErrAccess and kForeignLinkReason.
-void WriteProgramFile(const std::string& path, std::string_view bytes);
+void WriteOwnFile(const std::string& path, std::string_view bytes);
 // Why a file the program names was not written.
 inline constexpr std::string_view kForeignLinkReason = "The name leads through a symbolic link owned by another user.";
 // True when the name of a file the program names leads through a symbolic
-// link that WriteProgramFile would not follow.
+// link that WriteOwnFile would not follow.
 bool LeadsThroughForeignLink(const std::string& path);
 
 // Reads a regular file whole; anything else (a directory, a device, a

@@ -5,8 +5,10 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/check_run.h"
 #include "logic/files/system_file.h"
 #include "logic/language/atoms.h"
+#include "logic/language/syntax.h"
 #include "logic/rules/block.h"
 #include "logic/rules/conditional_proof.h"
 #include "logic/rules/definitions.h"
@@ -14,8 +16,6 @@
 #include "logic/rules/rule_three.h"
 #include "logic/rules/substitution.h"
 #include "support/session.h"
-#include "cli/check_run.h"
-#include "editor/system_edit.h"
 
 namespace corvane {
 
@@ -40,11 +40,6 @@ std::vector<ProofLine> FromRecords(const std::string& records) {
     const std::optional<std::vector<ProofLine>> lines = ParseSystemFile(Cp(records), &refusal);
     EXPECT_TRUE(lines.has_value()) << refusal.reason;
     return lines.value_or(std::vector<ProofLine>{});
-}
-
-SlotTemplate Template() {
-    Bench b;
-    return b.program.formula.slotTemplate;
 }
 
 // ---------------------------------------------------------------------------
@@ -461,7 +456,7 @@ TEST(CheckLines, CountsAndFaultsInLineOrder) {
 // Lines made by the rule functions are accepted.
 
 TEST(CheckLines, AcceptsWhatTheRuleFunctionsMake) {
-    const SlotTemplate slotTemplate = Template();
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     std::vector<ProofLine> s;
     auto formula = [&s](int n) { return s[static_cast<std::size_t>(n - 1)].formula; };
     s.push_back({Cp("(p→(q→p))"), " Axiom", 1, 0, kScopeAxiom});
@@ -518,7 +513,7 @@ TEST(CheckLines, ASubstitutionForTheLetterASurvivesSaveAndLoad) {
 // Every block the definition commands can be given, every start and every
 // length: the line a definition makes of it is accepted.
 TEST(CheckLines, AcceptsEveryLineADefinitionMakes) {
-    const SlotTemplate slotTemplate = Template();
+    const SlotTemplate slotTemplate = StandardSlotTemplate();
     const std::vector<std::string> formulas = {
         "((p→q)→r)",      "(~~pvq)",          "~(~pv~q)",           "((p=q)+(q→p))",    "(x)(Ex)(φx→~(y)~σy)",
         "((p→q)+(q→p))",  "~(p+q)",           "(Ex)φx",             "((x)φx→p)",        "(((p+q)=r)v~(s→t))",
@@ -546,49 +541,6 @@ TEST(CheckLines, AcceptsEveryLineADefinitionMakes) {
         }
     }
     EXPECT_GT(made, 0);
-}
-
-// Lines the editor inserts above others: a line placed between the
-// conclusion of a proof and its discharge, one placed inside a closed
-// proof, and one inside a closed nested proof that belongs to the proof
-// around it.
-TEST(CheckLines, AcceptsLinesTheEditorInserted) {
-    Bench b;
-    Program& p = b.program;
-    ProofSystem& sys = p.system;
-    auto create = [&p](const std::string& formula, const std::string& justification, int ref1, int ref2, int at) {
-        int position = at;
-        CreateLine(p, Cp(formula), justification, ref1, ref2, position);
-        ASSERT_EQ(position, at);
-    };
-    AddLine(p, Cp("(p→q)"), " Axiom", 1, 0, kScopeAxiom);
-    AddLine(p, "p", " Axiom", 2, 0, kScopeAxiom);
-    // An outer proof at 3 and a nested one at 4 with its conclusion at 5.
-    AddLine(p, "r", " HP", 3, 0, kScopeHypothesis);
-    OpenProof(sys, 3);
-    AddLine(p, "s", " HP", 4, 0, kScopeHypothesis);
-    OpenProof(sys, 4);
-    create("q", " R1", 1, 2, 5);
-    std::optional<ProofLine> closing = DischargeLine(sys);
-    ASSERT_TRUE(closing);
-    AddLine(p, closing->formula, closing->justification, closing->ref1, closing->ref2, closing->scope);
-    CloseProof(sys);
-    // Inside the closed nested proof, in the outer one.
-    create("q", " R1", 1, 2, 5);
-    closing = DischargeLine(sys);
-    ASSERT_TRUE(closing);
-    AddLine(p, closing->formula, closing->justification, closing->ref1, closing->ref2, closing->scope);
-    CloseProof(sys);
-    // Between the outer conclusion and its discharge, and inside the proof.
-    create("q", " R1", 1, 2, 8);
-    create("q", " R1", 1, 2, 4);
-    ASSERT_EQ(sys.lineCount, 10);
-    ASSERT_EQ(sys.line(10).justification, " RCP");
-    EXPECT_NE(sys.line(10).ref2, 9);  // the conclusion is no longer the line above
-
-    const std::vector<ProofLine> lines(sys.lines.begin() + 1, sys.lines.begin() + 1 + sys.lineCount);
-    const SystemCheck check = CheckLines(lines);
-    EXPECT_TRUE(check.faults.empty()) << check.faults.front();
 }
 
 // A line in the outer proof that uses a line of the nested proof around its

@@ -10,7 +10,6 @@
 #include "logic/semantics/row_program.h"
 #include "support/script_console.h"
 #include "logic/language/code_page.h"
-#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

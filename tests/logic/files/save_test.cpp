@@ -1,5 +1,5 @@
-// Save replaces a file only when the new one is whole, and does no more
-// than a direct write to the file could do.
+// A system file is replaced only when the new one is whole, and the write
+// does no more than a direct write to the file could do.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,27 +12,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "editor/commands.h"
+#include "logic/files/disk_fixtures.h"
 #include "logic/files/file_error.h"
 #include "logic/files/system_file.h"
+#include "logic/store/proof_system.h"
 #include "support/child.h"
 #include "support/session.h"
 
 namespace corvane::test {
 namespace {
 
-
+// A system of two axioms, written as Save writes it.
 struct Files {
     TempDir dir;
-    Bench b;
-    Program& p = b.program;
+    ProofSystem system;
 
-    // Saves as Ctrl+W does; gives the message of the file error that ended
-    // the Save, or an empty text when it went through.
-    std::string Save(const std::string& name) {
-        b.console.Keys({name, kEnter});
+    Files() {
+        system.SetLine(1, ProofLine{"(p\x1A(q\x1Ap))", " Axiom", 1, 0, kScopeAxiom});
+        system.SetLine(2, ProofLine{"p", " Axiom", 2, 0, kScopeAxiom});
+        system.lineCount = 2;
+        system.axiomCount = 2;
+    }
+
+    // Writes the system's file under `name`; gives the message of the file
+    // error that ended the write, or an empty text when it went through.
+    std::string Save(const std::string& name) const {
         try {
-            SaveCommand(p);
+            WriteWholeFile(name, FormatSystemFile(system));
         } catch (const FileError& e) {
             return FileErrorMessage(e.code);
         }
@@ -40,26 +46,10 @@ struct Files {
     }
 };
 
-void TwoLines(Program& p) {
-    AddLine(p, "(p\x1A(q\x1Ap))", " Axiom", 1, 0, kScopeAxiom);
-    AddLine(p, "p", " Axiom", 2, 0, kScopeAxiom);
-}
-
 const std::string kTwoLines = "\"(p>(q>p))\",1,0,-1,\" Axiom\"\r\n\"p\",2,0,-1,\" Axiom\"\r\n";
-
-std::vector<std::string> Temporaries(const std::string& directory) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kSaveTemporaryPrefix, 0) == 0) found.push_back(name);
-    }
-    return found;
-}
-
 
 TEST(Save, ALinkIsSavedThroughToTheFileItNames) {
     Files f;
-    TwoLines(f.p);
     std::filesystem::create_directory("sub");
     WriteFile("sub/TARGET", "old");
     std::filesystem::create_symlink("sub/TARGET", "LINK");
@@ -80,7 +70,6 @@ TEST(Save, ALinkIsSavedThroughToTheFileItNames) {
 
 TEST(Save, TheOwnerAndModeOfTheReplacedFileAreKept) {
     Files f;
-    TwoLines(f.p);
     WriteFile("OWNED", "old");
     ASSERT_EQ(::chmod("OWNED", 0640), 0);
     const bool root = ::geteuid() == 0;
@@ -105,7 +94,6 @@ TEST(Save, TheOwnerAndModeOfTheReplacedFileAreKept) {
 // What the file's own protection refuses a direct write, Save refuses too.
 TEST(Save, AWriteProtectedFileIsRefusedAndKeepsItsBytes) {
     Files f;
-    TwoLines(f.p);
     WriteFile("GUARDED", "old bytes");
     ASSERT_EQ(::chmod("GUARDED", 0444), 0);
     // The directory lets anyone make files, so only the file's mode stands in the way.
@@ -124,7 +112,6 @@ TEST(Save, AWriteProtectedFileIsRefusedAndKeepsItsBytes) {
 // where it stands.
 TEST(Save, AWritableFileInAClosedDirectoryIsWrittenInPlace) {
     Files f;
-    TwoLines(f.p);
     std::filesystem::create_directory("closed");
     WriteFile("closed/OPEN", "old");
     ASSERT_EQ(::chmod("closed/OPEN", 0666), 0);
@@ -146,7 +133,6 @@ TEST(Save, AWritableFileInAClosedDirectoryIsWrittenInPlace) {
 
 TEST(Save, OnlyPlainFilesAreReplaced) {
     Files f;
-    TwoLines(f.p);
     ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
     EXPECT_EQ(f.Save("PIPE"), "Bad file name.");
     struct stat info {};
@@ -156,7 +142,6 @@ TEST(Save, OnlyPlainFilesAreReplaced) {
 
 TEST(Save, StrayTemporaryFilesOlderThanAnHourAreRemoved) {
     Files f;
-    TwoLines(f.p);
     const std::string prefix(kSaveTemporaryPrefix);
     WriteFile(prefix + "OLD123", "left by a killed save");
     WriteFile(prefix + "NEW123", "a save in progress");

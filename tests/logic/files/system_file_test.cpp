@@ -1,266 +1,32 @@
+// The system file: its records written and read, the conversions of old
+// signs and line ends, and the system a file holds as Load takes it.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
-#include <fstream>
-#include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "editor/commands.h"
-#include "logic/files/file_error.h"
 #include "logic/files/system_file.h"
-#include "support/session.h"
-#include "editor/proof_window.h"
-#include "editor/system_edit.h"
+#include "logic/store/proof_system.h"
 
 namespace corvane::test {
 namespace {
 
 const std::string kImp(1, '\x1A');
 
-// A program after start-up in a fresh working directory.
-struct Files {
-    TempDir dir;
-    Bench b;
-    Program& p = b.program;
-
-    // Runs a file command under the trap with the keys given.
-    void Run(Command command, const std::vector<std::string>& keys) {
-        for (const std::string& k : keys) b.console.Key(k);
-        FileErrorTrap(p, command);
-    }
-};
-
-// A small system: two axioms, a detached line, a conditional proof.
-void SmallSystem(Program& p) {
-    AddLine(p, "(p" + kImp + "(q" + kImp + "p))", " Axiom", 1, 0, kScopeAxiom);
-    AddLine(p, "p", " Axiom", 2, 0, kScopeAxiom);
-    AddLine(p, "(q" + kImp + "p)", " R1", 1, 2, 0);
-    AddLine(p, "(r+q)", " HP", 4, 0, kScopeHypothesis);
-    p.system.hypothesisDepth = 1;
-    p.system.hypothesisStack[1] = 4;
-    p.system.currentScope = 4;
-    AddLine(p, "(q" + kImp + "p)", " R1", 3, 0, 4);
-}
-
-TEST(SystemFile, SaveWritesOneRecordPerLine) {
-    Files f;
-    SmallSystem(f.p);
-    f.Run(SaveCommand, {kEnter});
-    EXPECT_EQ(ReadFile("23-AXIOM"),
-              "\"(p>(q>p))\",1,0,-1,\" Axiom\"\r\n"
-              "\"p\",2,0,-1,\" Axiom\"\r\n"
-              "\"(q>p)\",1,2,0,\" R1\"\r\n"
-              "\"(r+q)\",4,0,1,\" HP\"\r\n"
-              "\"(q>p)\",3,0,4,\" R1\"\r\n");
-    EXPECT_EQ(f.p.system.lineCount, 5);  // nothing changes in memory
-}
-
-// A blank typed into a file name is part of the name.
-TEST(SystemFile, FileNamesHoldSpaces) {
-    Files f;
-    SmallSystem(f.p);
-    const std::string saved = FormatSystemFile(f.p.system);
-    f.Run(SaveCommand, {"a b", kEnter});
-    EXPECT_EQ(f.p.settings.systemName, "a b");
-    EXPECT_EQ(ReadFile("a b"), saved);
-    EXPECT_FALSE(std::filesystem::exists("ab"));
-    ResetSystem(f.p);
-    f.Run(LoadCommand, {kEnter});  // the offer is the name saved
-    EXPECT_EQ(f.p.system.lineCount, 5);
-}
-
-TEST(SystemFile, EmptySystemIsAnEmptyFile) {
-    Files f;
-    f.Run(SaveCommand, {"EMPTY", kEnter});
-    EXPECT_EQ(ReadFile("EMPTY"), "");
-    AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
-    f.Run(LoadCommand, {kEnter});
-    EXPECT_EQ(f.p.system.lineCount, 0);
-    EXPECT_EQ(f.p.system.axiomCount, 0);
-}
-
-TEST(SystemFile, ThePromptOffersTheSystemName) {
-    Files f;
-    AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
-    f.b.console.Snap("prompt");
-    f.Run(SaveCommand, {kEnter});
-    const Screen& prompt = f.b.console.snaps.at("prompt");
-    EXPECT_EQ(prompt.RowText(15).substr(0, 15), "Current path:  ");
-    EXPECT_EQ(prompt.RowText(16).substr(0, 33), "Enter filename to save: 23-AXIOM ");
-    EXPECT_EQ(prompt.Col(), 25);
-    EXPECT_TRUE(std::filesystem::exists("23-AXIOM"));
-
-    // A typed name replaces the offer and becomes the system's name.
-    f.Run(SaveCommand, {"MINE", kEnter});
-    EXPECT_TRUE(std::filesystem::exists("MINE"));
-    EXPECT_EQ(f.p.settings.systemName, "MINE");
-    EXPECT_EQ(CellsUtf8(f.b.screen(), 1, 1, 9), "╔═ MINE ═");
-
-    // Esc leaves without writing anything.
-    f.Run(SaveCommand, {"OTHER", kEsc});
-    EXPECT_FALSE(std::filesystem::exists("OTHER"));
-    EXPECT_EQ(f.p.settings.systemName, "MINE");
-    f.Run(LoadCommand, {kEsc});
-    EXPECT_EQ(f.p.system.lineCount, 1);
-}
-
-struct RoundTrip {
-    const char* name;
-    std::function<void(Program&)> build;
-};
-
-void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
-
-class RoundTrips : public ::testing::TestWithParam<RoundTrip> {};
-
-TEST_P(RoundTrips, LoadGivesBackWhatSaveWrote) {
-    Files f;
-    GetParam().build(f.p);
-    const ProofSystem saved = f.p.system;
-    f.Run(SaveCommand, {"ROUND", kEnter});
-
-    Files g;
-    std::filesystem::copy_file(f.dir.path() / "ROUND", g.dir.path() / "ROUND");
-    AddLine(g.p, "stale", " Axiom", 1, 0, kScopeAxiom);
-    g.Run(LoadCommand, {"ROUND", kEnter});
-    const ProofSystem& loaded = g.p.system;
-    ASSERT_EQ(loaded.lineCount, saved.lineCount);
-    for (int i = 1; i <= saved.lineCount; ++i) EXPECT_EQ(loaded.line(i), saved.line(i)) << "line " << i;
-    EXPECT_EQ(loaded.line(saved.lineCount + 1), ProofLine{});
-    EXPECT_EQ(loaded.axiomCount, saved.axiomCount);
-    ASSERT_EQ(loaded.hypothesisDepth, saved.hypothesisDepth);
-    for (int k = 1; k <= saved.hypothesisDepth; ++k)
-        EXPECT_EQ(loaded.hypothesisStack[static_cast<std::size_t>(k)], saved.hypothesisStack[static_cast<std::size_t>(k)]);
-    EXPECT_EQ(loaded.currentScope, saved.currentScope);
-    EXPECT_EQ(g.p.settings.systemName, "ROUND");
-}
-
-void Open(Program& p, int line) {
-    ProofSystem& sys = p.system;
-    sys.hypothesisStack[static_cast<std::size_t>(++sys.hypothesisDepth)] = line;
-    sys.currentScope = line;
-}
-
-void Close(Program& p) {
-    ProofSystem& sys = p.system;
-    --sys.hypothesisDepth;
-    sys.currentScope = sys.hypothesisDepth == 0 ? 0 : sys.hypothesisStack[static_cast<std::size_t>(sys.hypothesisDepth)];
-}
-
-// Conditional proofs opened at lines 1 and 2: the nested one closed, the
-// outer one still open.
-void ProofsAtLinesOneAndTwo(Program& p) {
-    AddLine(p, "p", " HP", 1, 0, kScopeHypothesis);
-    Open(p, 1);
-    AddLine(p, "q", " HP", 2, 0, kScopeHypothesis);
-    Open(p, 2);
-    AddLine(p, "(p+q)", " DR2", 1, 2, 2);
-    AddLine(p, "(q" + kImp + "(p+q))", " RCP", 2, 3, kScopeNestedDischarge);
-    Close(p);
-    AddLine(p, "(p+p)", " DR2", 1, 1, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SystemFile, RoundTrips,
-    ::testing::Values(
-        RoundTrip{"Empty", [](Program&) {}},
-        RoundTrip{"Axioms", SmallSystem},
-        RoundTrip{"ProofsAtLinesOneAndTwo", ProofsAtLinesOneAndTwo},
-        RoundTrip{"OuterProofClosed",
-                  [](Program& p) {
-                      ProofsAtLinesOneAndTwo(p);
-                      AddLine(p, "(p" + kImp + "(p+p))", " RCP", 1, 5, kScopeOuterDischarge);
-                      Close(p);
-                      AddLine(p, "r", " Axiom", 7, 0, kScopeAxiom);
-                  }},
-        RoundTrip{"AxiomInsertedAtLineOne",
-                  [](Program& p) {
-                      ProofsAtLinesOneAndTwo(p);
-                      p.system.pendingLine = -1;
-                      p.system.axiomCount = 1;
-                      int position = 1;
-                      CreateLine(p, "(r" + kImp + "r)", " Axiom", 1, 0, position);
-                  }},
-        RoundTrip{"TwoOpenProofs",
-                  [](Program& p) {
-                      SmallSystem(p);  // its proof at line 4 is open
-                      AddLine(p, "s", " HP", 6, 0, kScopeHypothesis);
-                      Open(p, 6);
-                      AddLine(p, "(s+(r+q))", " DR2", 6, 4, 6);
-                  }},
-        RoundTrip{"LongJustification",
-                  [](Program& p) {
-                      AddLine(p, "p", " Axiom", 1, 0, kScopeAxiom);
-                      AddLine(p, std::string(254, 'q'), " R2 " + std::string(3000, 'j'), 1, 0, 0);
-                      AddLine(p, "(p\xED" "x" + kImp + "\xEB)", " Axiom", 3, 0, kScopeAxiom);
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(SystemFile, ReadingConvertsOldSignsAndMarksAxioms) {
-    Files f;
-    WriteFile("OLD", "\"(p\xFAq)\",1,0,0,\" Axiom\"\n"
-                     "\"(p\xF0q)\",2,0,0,\" A\"\n"
-                     "\"(p>q)\",1,2,5,\" R1 p>q\"\r\n"
-                     "\n");
-    f.Run(LoadCommand, {"OLD", kEnter});
-    const ProofSystem& sys = f.p.system;
-    ASSERT_EQ(sys.lineCount, 3);
-    EXPECT_EQ(sys.line(1), (ProofLine{"(p+q)", " Axiom", 1, 0, kScopeAxiom}));
-    EXPECT_EQ(sys.line(2), (ProofLine{"(p=q)", " A", 2, 0, kScopeAxiom}));
-    EXPECT_EQ(sys.line(3), (ProofLine{"(p" + kImp + "q)", " R1 p" + kImp + "q", 1, 2, 5}));
-    EXPECT_EQ(sys.axiomCount, 2);
-}
-
-TEST(SystemFile, FilesThatCannotBeLoadedFaithfullyAreRefusedAndTheSystemStays) {
-    std::string thousandAndOne;
-    for (int i = 1; i <= 1001; ++i) thousandAndOne += "\"p\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
-    std::string twentyOneOpen;
-    for (int i = 1; i <= 21; ++i) twentyOneOpen += "\"p\"," + std::to_string(i) + ",0,1,\" HP\"\r\n";
-    // The second row names the limit a file passed; other faults have none.
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string detail;
-    };
-    const std::vector<Case> cases = {
-        {"EndsInsideARecord", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>q)\",2,0", ""},
-        {"UnclosedText", "\"p\",1,0,-1,\" Axiom\r\n", ""},
-        {"NotANumber", "\"p\",x,0,-1,\" Axiom\"\r\n", ""},
-        {"NumberTooLarge", "\"p\",1,0,99999,\" Axiom\"\r\n", ""},
-        {"ExtraField", "\"p\",1,0,-1,\" Axiom\",7\r\n", ""},
-        {"ByteTwentySixInsideTheFile", "\"p\",1,0,-1,\" Axiom\"\x1A\r\n", ""},
-        {"FormulaTooLong", "\"p\",1,0,-1,\" Axiom\"\r\n\"" + std::string(255, 'p') + "\",2,0,-1,\" Axiom\"\r\n",
-         "Line 2: a formula has at most 254 characters."},
-        {"MoreThanAThousandRecords", thousandAndOne, "The file holds more than 1000 lines."},
-        {"DischargeWithoutProof", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>p)\",1,1,-2,\" RCP\"\r\n", ""},
-        {"NestedDischargeOfOuterProof", "\"p\",1,0,1,\" HP\"\r\n\"(p>p)\",1,1,2,\" RCP\"\r\n", ""},
-        {"OuterDischargeWhileNested",
-         "\"p\",1,0,1,\" HP\"\r\n\"q\",2,0,1,\" HP\"\r\n\"(q>q)\",2,2,-2,\" RCP\"\r\n", ""},
-        {"TooManyOpenProofs", twentyOneOpen, "Line 21 opens more than 20 conditional proofs."},
-    };
-    for (const Case& c : cases) {
-        Files f;
-        WriteFile("BAD", c.bytes);
-        SmallSystem(f.p);
-        f.p.settings.systemName = "MINE";
-        DrawMainFrame(f.p);
-        RefreshWindow(f.p);
-        const ProofSystem before = f.p.system;
-        const Screen window = f.b.screen();
-        f.b.console.Keys({"BAD", kEnter});
-        f.b.console.Snap("message");
-        f.Run(LoadCommand, {kEnter});
-        const Screen& message = f.b.console.snaps.at("message");
-        EXPECT_EQ(message.RowText(15).substr(0, 17), "Bad file format. ") << c.name;
-        EXPECT_EQ(message.RowText(16), c.detail + std::string(80 - c.detail.size(), ' ')) << c.name;
-        // The system in memory, its name and the window are as they were.
-        EXPECT_EQ(f.p.system, before) << c.name;
-        EXPECT_EQ(f.p.settings.systemName, "MINE") << c.name;
-        for (int row = 1; row <= 12; ++row) EXPECT_EQ(f.b.screen().RowText(row), window.RowText(row)) << c.name;
-        EXPECT_EQ(f.b.console.KeysLeft(), 0u) << c.name;
-    }
+    SystemFileRefusal refusal;
+    const std::optional<ProofSystem> sys = SystemFromFile("\"(p\xFAq)\",1,0,0,\" Axiom\"\n"
+                                                          "\"(p\xF0q)\",2,0,0,\" A\"\n"
+                                                          "\"(p>q)\",1,2,5,\" R1 p>q\"\r\n"
+                                                          "\n",
+                                                          kTextStoreBytes, 0, &refusal);
+    ASSERT_TRUE(sys.has_value()) << refusal.reason;
+    ASSERT_EQ(sys->lineCount, 3);
+    EXPECT_EQ(sys->line(1), (ProofLine{"(p+q)", " Axiom", 1, 0, kScopeAxiom}));
+    EXPECT_EQ(sys->line(2), (ProofLine{"(p=q)", " A", 2, 0, kScopeAxiom}));
+    EXPECT_EQ(sys->line(3), (ProofLine{"(p" + kImp + "q)", " R1 p" + kImp + "q", 1, 2, 5}));
+    EXPECT_EQ(sys->axiomCount, 2);
 }
 
 TEST(SystemFile, OldLineEndsAndTheEndOfFileMarkAreRead) {
@@ -295,238 +61,51 @@ TEST(SystemFile, JoinPath) {
     }
 }
 
-struct TrapCase {
-    const char* name;
-    Command command;
-    std::string typed;
-    std::string message;
-};
-
-void PrintTo(const TrapCase& c, std::ostream* os) { *os << c.name; }
-
-class TrapMessages : public ::testing::TestWithParam<TrapCase> {};
-
-TEST_P(TrapMessages, ShowTheMessageAndLeaveTheSystemAsTheCommandLeftIt) {
-    const TrapCase& c = GetParam();
-    Files f;
-    std::filesystem::create_directory("adir");
-    WriteFile("CUT", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0");
-    WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
-    SmallSystem(f.p);
-    const ProofSystem before = f.p.system;
-    f.b.console.Keys({c.typed, kEnter});
-    f.b.console.Snap("message");
-    f.b.console.Keys({kEnter});
-    FileErrorTrap(f.p, c.command);
-    const Screen& message = f.b.console.snaps.at("message");
-    EXPECT_EQ(message.RowText(15).substr(0, c.message.size() + 1), c.message + " ");
-    EXPECT_EQ(message.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
-    EXPECT_EQ(message.RowText(23).substr(0, 66), std::string(66, ' '));
-    // Afterwards: the frame and the window are drawn again, the message is gone.
-    EXPECT_EQ(f.b.screen().RowText(15), std::string(80, ' '));
-    EXPECT_EQ(f.b.Row(24).substr(0, 5), "Def 1");
-    EXPECT_EQ(f.p.system, before);
-    if (c.command == &LoadCommand) {
-        // A failed Load keeps the name as well; a second Load works normally.
-        EXPECT_EQ(f.p.settings.systemName, "23-AXIOM");
-        f.Run(LoadCommand, {"GOOD", kEnter});
-        EXPECT_EQ(f.p.system.lineCount, 2);
-        EXPECT_EQ(f.p.system.axiomCount, 2);
-        EXPECT_EQ(f.p.system.hypothesisDepth, 0);
-        EXPECT_EQ(f.p.settings.systemName, "GOOD");
-    } else {
-        EXPECT_EQ(f.p.settings.systemName, c.typed);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SystemFile, TrapMessages,
-    ::testing::Values(TrapCase{"LoadMissingFile", LoadCommand, "NOSUCH", "File not found."},
-                      TrapCase{"LoadMissingDirectory", LoadCommand, "nodir/X", "Path not found."},
-                      TrapCase{"LoadCutRecord", LoadCommand, "CUT", "Bad file format."},
-                      TrapCase{"LoadDirectory", LoadCommand, "adir", "Bad file name."},
-                      TrapCase{"SaveMissingDirectory", SaveCommand, "nodir/X", "Path not found."},
-                      TrapCase{"SaveOverDirectory", SaveCommand, "adir", "Bad file name."}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SystemFile, FailedSaveLeavesTheOldFileAsItWas) {
-    Files f;
-    SmallSystem(f.p);
-    f.Run(SaveCommand, {"KEEP", kEnter});
-    const std::string old = ReadFile("KEEP");
-    ASSERT_FALSE(old.empty());
-    for (int i = 0; i < 40; ++i) AddLine(f.p, std::string(200, 'p'), " Axiom", 6 + i, 0, kScopeAxiom);
-    const ProofSystem before = f.p.system;
-
-    // Files may not grow beyond what the old one holds: the new one cannot
-    // be written whole.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = old.size() + 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    f.b.console.Keys({kEnter});
-    f.b.console.Snap("message");
-    f.b.console.Keys({kEnter});
-    FileErrorTrap(f.p, SaveCommand);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
-
-    EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 11), "Disk full. ");
-    EXPECT_EQ(ReadFile("KEEP"), old);
-    EXPECT_EQ(f.p.system, before);
-    // No half-written file is left beside it.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 1);
-}
-
-TEST(SystemFile, SaveKeepsTheModeOfTheFileItReplaces) {
-    Files f;
-    WriteFile("MODE", "old");
-    std::filesystem::permissions("MODE", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                             std::filesystem::perms::group_read);
-    f.Run(SaveCommand, {"MODE", kEnter});
-    EXPECT_EQ(ReadFile("MODE"), "");
-    EXPECT_EQ(std::filesystem::status("MODE").permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
-}
-
-TEST(SystemFile, LoadRefusesOnlyTextsThatDoNotFitIntoTheStore) {
-    Files f;
+// The texts of a file share the store with the program's other texts: a
+// file whose texts fill what is left to the last byte loads, one byte more
+// is refused as a limit of the file as a whole.
+TEST(SystemFile, TheTextsMustFitBesideTheOtherTexts) {
     std::string bytes;
     for (int i = 1; i <= 10; ++i) bytes += "\"" + std::string(200, 'p') + "\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
-    WriteFile("BIG", bytes);
-    const long others = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p) -
-                        static_cast<long>(f.p.settings.systemName.size());
     const long texts = 10 * (200 + 6);
-    const long exact = others + static_cast<long>(std::string("BIG").size()) + texts;
+    const long others = 300;
+    const std::size_t exact = static_cast<std::size_t>(texts + others);
 
-    f.p.system.textCapacity = static_cast<std::size_t>(exact - 1);
-    f.b.console.Keys({"BIG", kEnter});
-    f.b.console.Snap("message");
-    f.b.console.Keys({kEnter});
-    FileErrorTrap(f.p, LoadCommand);
-    EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ");
-    EXPECT_EQ(f.b.console.snaps.at("message").RowText(16).substr(0, 54),
-              "The texts of the file do not fit into the text store. ");
-    EXPECT_EQ(f.p.system.lineCount, 0);
+    SystemFileRefusal refusal;
+    EXPECT_FALSE(SystemFromFile(bytes, exact - 1, others, &refusal).has_value());
+    EXPECT_EQ(refusal.record, 0);
+    EXPECT_EQ(refusal.reason, kTextsDoNotFit);
+    EXPECT_TRUE(refusal.limit);
+    EXPECT_FALSE(SystemFromFile(bytes, exact, others + 1).has_value());
 
-    // Texts that fill the store to the last byte still load.
-    f.p.system.textCapacity = static_cast<std::size_t>(exact);
-    f.Run(LoadCommand, {"BIG", kEnter});
-    EXPECT_EQ(f.p.system.lineCount, 10);
-    EXPECT_EQ(FreeTextMemory(f.p), 0);
+    const std::optional<ProofSystem> loaded = SystemFromFile(bytes, exact, others, &refusal);
+    ASSERT_TRUE(loaded.has_value()) << refusal.reason;
+    EXPECT_EQ(loaded->lineCount, 10);
+    EXPECT_EQ(loaded->axiomCount, 10);
+    EXPECT_EQ(loaded->textCapacity, exact);
+    EXPECT_EQ(static_cast<long>(loaded->LineTextBytes()), texts);
 }
 
-// A system built right up to the limit that line creation sets can always be
-// loaded again.
-TEST(SystemFile, ASystemBuiltNearTheLimitLoadsAgain) {
-    Files f;
-    const long others = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p);
-    f.p.system.textCapacity = static_cast<std::size_t>(others + 20000);
-    int n = 0;
-    while (FreeTextMemory(f.p) > 1500 + 300) {
-        ++n;
-        AddLine(f.p, std::string(250, 'p'), " Axiom", n, 0, kScopeAxiom);
+// What the parser and the nesting of the proofs refuse is refused, with
+// the record it was found in.
+TEST(SystemFile, AFileThatCannotBeReadOrDoesNotNestIsRefusedWhereItFails) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int record;
+        bool limit;
+    } cases[] = {
+        {"not a record", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0\r\n", 2, false},
+        {"a formula too long", "\"" + std::string(255, 'p') + "\",1,0,-1,\" Axiom\"\r\n", 1, true},
+        {"a discharge without a proof", "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>p)\",1,1,-2,\" RCP\"\r\n", 2, false},
+    };
+    for (const auto& c : cases) {
+        SystemFileRefusal refusal;
+        EXPECT_FALSE(SystemFromFile(c.bytes, kTextStoreBytes, 0, &refusal).has_value()) << c.name;
+        EXPECT_EQ(refusal.record, c.record) << c.name;
+        EXPECT_EQ(refusal.limit, c.limit) << c.name;
+        EXPECT_NE(refusal.reason.find("Line " + std::to_string(c.record)), std::string::npos) << c.name << ": " << refusal.reason;
     }
-    // The last lines as the rules make them, each while more than 1500 bytes are free.
-    while (FreeTextMemory(f.p) > 1500) {
-        const int before = f.p.system.lineCount;
-        int position = before + 1;
-        CreateLine(f.p, std::string(254, 'q'), " 1, 1 R1 with a long justification", 1, 1, position);
-        ASSERT_EQ(f.p.system.lineCount, before + 1);
-    }
-    ASSERT_LT(FreeTextMemory(f.p), 1500);
-    const ProofSystem built = f.p.system;
-    f.Run(SaveCommand, {"FULL", kEnter});
-
-    Files g;
-    g.p.system.textCapacity = f.p.system.textCapacity;
-    std::filesystem::copy_file(f.dir.path() / "FULL", g.dir.path() / "FULL");
-    g.Run(LoadCommand, {"FULL", kEnter});
-    ASSERT_EQ(g.p.system.lineCount, built.lineCount);
-    for (int i = 1; i <= built.lineCount; ++i) EXPECT_EQ(g.p.system.line(i), built.line(i)) << "line " << i;
-}
-
-TEST(SystemFile, LoadRefusesWhatIsNoPlainFileBeforeReadingIt) {
-    Files f;
-    ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
-    SmallSystem(f.p);
-    const ProofSystem before = f.p.system;
-    // A pipe without a writer would hold a blocking open for ever; a device
-    // would be read until the size limit.
-    for (const std::string name : {"PIPE", "/dev/zero", "/dev/null"}) {
-        f.b.console.Keys({name, kEnter});
-        f.b.console.Snap("message");
-        f.Run(LoadCommand, {kEnter});
-        EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 15), "Bad file name. ") << name;
-        EXPECT_EQ(f.p.system, before) << name;
-    }
-}
-
-TEST(SystemFile, LoadRefusesAFileLargerThanTheLimitWithoutReadingIt) {
-    Files f;
-    {
-        std::ofstream out("HUGE", std::ios::binary);
-        out << "\"p\",1,0,-1,\" Axiom\"\r\n";
-    }
-    std::filesystem::resize_file("HUGE", kLargestSystemFile + 1);
-    f.b.console.Keys({"HUGE", kEnter});
-    f.b.console.Snap("message");
-    f.Run(LoadCommand, {kEnter});
-    EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 17), "Bad file format. ");
-    EXPECT_EQ(f.b.console.snaps.at("message").RowText(16).substr(0, 31), "The file is larger than 8 MiB. ");
-    EXPECT_EQ(f.p.system.lineCount, 0);
-}
-
-TEST(SystemFile, LoadShowsTheNameAndTheLines) {
-    Session s;
-    WriteFile("PEANO", "\"(p>(q>p))\",1,0,-1,\" Axiom\"\r\n\"p\",2,0,-1,\" Axiom\"\r\n\"(q>p)\",1,2,0,\" R1\"\r\n");
-    s.console.Keys({"n", "PEANO", kEnter});
-    s.Start();
-    EXPECT_EQ(s.program.system.lineCount, 3);
-    EXPECT_EQ(CellsUtf8(s.screen(), 1, 1, 10), "╔═ PEANO ═");
-    EXPECT_EQ(CellsUtf8(s.screen(), 2, 2, 13), "  1 (p→(q→p))");
-    EXPECT_EQ(CellsUtf8(s.screen(), 4, 2, 9), "  3 (q→p)");
-    EXPECT_EQ(CellsUtf8(s.screen(), 4, 60, 9), "║ 1, 2 R1");
-    EXPECT_EQ(s.program.view.cursorRow, 2);
-}
-
-// As a user meets it: a proof typed, then a mistyped name at Load. The
-// message comes, and the proof, its name and the window are all still there.
-TEST(SystemFile, AMistypedNameAtLoadKeepsTheProof) {
-    Session s;
-    s.console.Keys({"y", "(p", F(1), "(q", F(1), "p))", kEnter, "p", kEnter, "y", kEnter});
-    s.console.Keys({Ctrl('w'), "MINE", kEnter, kDown});
-    s.console.Snap("before");
-    s.console.Keys({Ctrl('r'), kBackspace, "MINEE", kEnter});
-    s.console.Snap("message");
-    s.console.Keys({kEnter});
-    s.console.Snap("after");
-    s.Start();
-    const Screen& before = s.console.snaps.at("before");
-    const Screen& message = s.console.snaps.at("message");
-    const Screen& after = s.console.snaps.at("after");
-    EXPECT_EQ(message.RowText(15).substr(0, 16), "File not found. ");
-    EXPECT_EQ(s.program.system.lineCount, 2);
-    EXPECT_EQ(s.program.system.line(2).formula, "p");
-    EXPECT_EQ(s.program.settings.systemName, "MINE");
-    for (int row = 1; row <= 12; ++row) EXPECT_EQ(after.RowText(row), before.RowText(row)) << "row " << row;
-    EXPECT_EQ(CellsUtf8(after, 1, 1, 9), "╔═ MINE ═");
-}
-
-TEST(SystemFile, AfterAFailureTheMainLoopMovesWithTheAcknowledgingKey) {
-    Session s;
-    WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
-    s.console.Keys({"n", "GOOD", kEnter});
-    s.console.Keys({Ctrl('w'), "nodir/X", kEnter, kDown});
-    s.Start();
-    EXPECT_EQ(s.program.system.lineCount, 2);
-    EXPECT_EQ(s.program.view.cursorRow, 3);  // the Down that acknowledged the message moved the cursor
-    EXPECT_FALSE(s.finished);
 }
 
 }  // namespace

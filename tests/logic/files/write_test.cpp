@@ -10,32 +10,23 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "editor/commands.h"
-#include "editor/disk.h"
+#include "logic/files/disk_fixtures.h"
 #include "logic/files/file_error.h"
-#include "logic/files/parameter_file.h"
 #include "logic/files/system_file.h"
 #include "support/child.h"
 #include "support/session.h"
 
 namespace corvane::test {
 namespace {
-
-constexpr int kPage = 4096;
-
-// Exit statuses of a child that did not get to report a file error code.
-
 
 // The code of the file error that `write` raises, 0 when there is none.
 int CodeOf(const std::function<void()>& write) {
@@ -47,31 +38,6 @@ int CodeOf(const std::function<void()>& write) {
     return 0;
 }
 
-// A system file of `lines` records, each with a formula of `width` letters.
-std::string SystemText(int lines, int width, char letter) {
-    std::string text;
-    for (int i = 1; i <= lines; ++i) {
-        text += "\"" + std::string(static_cast<std::size_t>(width), letter) + "\"," + std::to_string(i) +
-                ",0,-1,\" Axiom\"\r\n";
-    }
-    return text;
-}
-
-std::vector<std::string> Temporaries(const std::string& directory) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kSaveTemporaryPrefix, 0) == 0) found.push_back(name);
-    }
-    return found;
-}
-
-void Age(const std::string& path, int seconds) {
-    const std::time_t then = std::time(nullptr) - seconds;
-    const timeval times[2] = {{then, 0}, {then, 0}};
-    ASSERT_EQ(::utimes(path.c_str(), times), 0);
-}
-
 // When the file's bytes were last changed, in seconds.
 std::time_t ChangedAt(const std::string& path) {
     struct stat info {};
@@ -81,78 +47,6 @@ std::time_t ChangedAt(const std::string& path) {
 ino_t InodeOf(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
-
-// A file system of 64 KiB of its own, mounted on a new directory under the
-// test's directory, so that a disk can be filled. It needs root; `skip`
-// says why there is none. The directory is unmounted however the test
-// ends.
-class SmallDisk {
-public:
-    explicit SmallDisk(std::string directory) : directory_(std::move(directory)) {
-        std::filesystem::create_directory(directory_);
-        if (::geteuid() != 0) {
-            skip_ = "mounting a small file system needs root";
-            return;
-        }
-        if (::mount("tmpfs", directory_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
-            skip_ = std::string("the machine does not let a small file system be mounted: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~SmallDisk() {
-        if (mounted_ && ::umount2(directory_.c_str(), 0) != 0) ::umount2(directory_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    const std::string& skip() const { return skip_; }
-    std::string operator/(const std::string& name) const { return directory_ + "/" + name; }
-
-    // Fills the free space with a file of root's (root makes it also where
-    // the directory is closed); `leave` pages stay free.
-    void Fill(int leave = 0) {
-        const std::string filler = *this / ("FILL" + std::to_string(fills_++));
-        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        const std::string page(kPage, 'f');
-        off_t written = 0;
-        while (::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size())) written += kPage;
-        ASSERT_GE(written, static_cast<off_t>(leave) * kPage);
-        ASSERT_EQ(::ftruncate(fd, written - static_cast<off_t>(leave) * kPage), 0);
-        ::close(fd);
-        ASSERT_EQ(FreePages(), leave);
-    }
-    // Gives `pages` pages of the first filler back.
-    void Free(int pages) {
-        const std::string filler = *this / "FILL0";
-        struct stat info {};
-        ASSERT_EQ(::stat(filler.c_str(), &info), 0);
-        ASSERT_GE(info.st_size, static_cast<off_t>(pages) * kPage);
-        const int before = FreePages();
-        ASSERT_EQ(::truncate(filler.c_str(), info.st_size - static_cast<off_t>(pages) * kPage), 0);
-        ASSERT_EQ(FreePages(), before + pages);
-    }
-    int FreePages() const {
-        struct statvfs space {};
-        return ::statvfs(directory_.c_str(), &space) == 0 ? static_cast<int>(space.f_bavail) : -1;
-    }
-    // No new file can be made in it but by root.
-    void Close() const { ASSERT_EQ(::chmod(directory_.c_str(), 0555), 0); }
-
-private:
-    std::string directory_;
-    std::string skip_;
-    bool mounted_ = false;
-    int fills_ = 0;
-};
-
-// A file in `disk` with `bytes` that nobody may write.
-void FileForNobody(const std::string& path, const std::string& bytes) {
-    WriteFile(path, bytes);
-    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -178,22 +72,6 @@ TEST(WriteInPlace, AFullDiskRefusesTheLongerFileAndLeavesTheOldOneWhole) {
     EXPECT_EQ(InodeOf(sys), inode);
     // Refused before a byte was written, not written and put back.
     EXPECT_EQ(ChangedAt(sys), changed);
-
-    // The same through Save: its message, and the old file as it was.
-    const int shown = InChild([&] {
-        Bench b;
-        b.program.currentPath = "disk";
-        for (int i = 1; i <= 300; ++i) AddLine(b.program, std::string(30, 'q'), " Axiom", i, 0, kScopeAxiom);
-        b.console.Keys({"SYS", kEnter});
-        try {
-            SaveCommand(b.program);
-        } catch (const FileError& e) {
-            return FileErrorMessage(e.code) == "Disk full." ? 0 : 2;
-        }
-        return 1;
-    });
-    EXPECT_EQ(shown, 0) << "1: the Save went through, 2: another message";
-    EXPECT_EQ(ReadFile(sys), old);
     EXPECT_TRUE(Temporaries(disk / "").empty());
 }
 
@@ -371,16 +249,6 @@ TEST(WriteInPlace, AFileThatCannotBeReadIsWrittenAsWell) {
 // ---------------------------------------------------------------------------
 // Stray temporary files
 
-// The id of a process that has ended.
-pid_t GonePid() {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 // The stem with another machine's tag in place of this one's.
 std::string ElsewhereStem(long pid) {
     std::string stem = SaveTemporaryStem(pid);
@@ -489,17 +357,6 @@ TEST(StrayTemporaries, AnotherUsersFileStays) {
     EXPECT_TRUE(std::filesystem::exists(name));
 }
 
-TEST(StrayTemporaries, StartUpRemovesThoseOfTheWorkingDirectory) {
-    Session s;
-    const std::string stray = SaveTemporaryStem(GonePid()) + "a1b2c3";
-    const std::string live = SaveTemporaryStem(::getpid()) + "a1b2c3";
-    WriteFile(stray, "left by a killed write");
-    WriteFile(live, "a write in progress");
-    s.Start();
-    EXPECT_FALSE(std::filesystem::exists(stray));
-    EXPECT_TRUE(std::filesystem::exists(live));
-}
-
 // ---------------------------------------------------------------------------
 // Symbolic links and the files the program names
 
@@ -512,11 +369,6 @@ struct Shared {
         std::filesystem::create_directory("shared");
         ::chmod("shared", 01777);
         WriteFile(victim, "root's own file");
-    }
-    // A link at `path` to `target`, owned by `owner`.
-    static void Link(const std::string& target, const std::string& path, uid_t owner) {
-        std::filesystem::create_symlink(target, path);
-        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0);
     }
 };
 
@@ -542,11 +394,11 @@ TEST(ProgramFiles, AnotherUsersLinkAtAnyStepIsNotFollowed) {
         for (std::size_t i = 0; i < steps; ++i) {
             const std::string path = i == 0 ? "shared/corv53.pin" : "shared/step" + std::to_string(i);
             const std::string target = i + 1 == steps ? s.victim : "step" + std::to_string(i + 1);
-            Shared::Link(target, path, c.owners[i]);
+            LinkOwnedBy(target, path, c.owners[i]);
         }
         EXPECT_EQ(LeadsThroughForeignLink("shared/corv53.pin"), !c.followed);
         try {
-            WriteProgramFile("shared/corv53.pin", "settings");
+            WriteOwnFile("shared/corv53.pin", "settings");
             EXPECT_TRUE(c.followed) << "written through";
         } catch (const FileError& e) {
             EXPECT_FALSE(c.followed) << "refused";
@@ -564,10 +416,10 @@ TEST(ProgramFiles, TheUsersOwnLinksAndPlainNamesAreWritten) {
     WriteFile("real.pin", "old");
     std::filesystem::create_symlink("real.pin", "corv53.pin");
     EXPECT_FALSE(LeadsThroughForeignLink("corv53.pin"));
-    WriteProgramFile("corv53.pin", "settings");
+    WriteOwnFile("corv53.pin", "settings");
     EXPECT_EQ(ReadFile("real.pin"), "settings");
     EXPECT_TRUE(std::filesystem::is_symlink("corv53.pin"));
-    WriteProgramFile("corv53.dir", "names\r\n");
+    WriteOwnFile("corv53.dir", "names\r\n");
     EXPECT_EQ(ReadFile("corv53.dir"), "names\r\n");
 }
 
@@ -576,39 +428,9 @@ TEST(ProgramFiles, TheUsersOwnLinksAndPlainNamesAreWritten) {
 TEST(ProgramFiles, NamesTheUserGivesFollowAnyLink) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made by root";
     Shared s;
-    Shared::Link(s.victim, "shared/MINE", kNobody);
+    LinkOwnedBy(s.victim, "shared/MINE", kNobody);
     WriteWholeFile("shared/MINE", "the user's system");
     EXPECT_EQ(ReadFile(s.victim), "the user's system");
-}
-
-TEST(ProgramFiles, StoreAndFilesSayWhyTheyRefuse) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made by root";
-    TempDir dir;
-    Bench b;
-    const std::string victim = (std::filesystem::current_path() / "victim").string();
-    WriteFile(victim, "root's own file");
-    ASSERT_EQ(::chmod(".", 01777), 0);
-    Shared::Link(victim, ParameterFileName(), kNobody);
-    Shared::Link(victim, ListingFileName(), kNobody);
-
-    b.console.Keys({kEnter});
-    b.console.Snap("store");
-    b.console.Keys({kEnter});
-    StoreCommand(b.program);
-    const Screen& store = b.console.snaps.at("store");
-    EXPECT_EQ(RowUtf8(store, 15).substr(0, 35), "Settings not saved. Error number 75");
-    EXPECT_EQ(RowUtf8(store, 16).substr(0, kForeignLinkReason.size()), kForeignLinkReason);
-
-    b.console.Keys({kEnter});
-    b.console.Snap("files");
-    b.console.Keys({kEnter});
-    FileErrorTrap(b.program, FilesCommand);
-    const Screen& files = b.console.snaps.at("files");
-    EXPECT_EQ(RowUtf8(files, 15).substr(0, 16), "Error number 75 ");
-    EXPECT_EQ(RowUtf8(files, 16).substr(0, kForeignLinkReason.size()), kForeignLinkReason);
-
-    EXPECT_EQ(ReadFile(victim), "root's own file");
-    ::chmod(".", 0755);
 }
 
 }  // namespace

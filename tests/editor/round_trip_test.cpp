@@ -1,15 +1,21 @@
+// Systems the editor's commands build, saved through Save and checked
+// again line by line: whatever the commands write, the checker accepts, and
+// a record edited by hand is rejected where it was edited.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editor/system_edit.h"
 #include "logic/check/check.h"
 #include "logic/files/system_file.h"
-#include "support/session.h"
 #include "logic/language/code_page.h"
+#include "logic/rules/conditional_proof.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {
@@ -797,6 +803,49 @@ TEST(RoundTrip, ALineTheEditorRefusesIsRejected) {
         const Verdict v = CheckFile(bytes);
         EXPECT_EQ(v.faults, std::vector<Fault>{c.fault}) << c.name << v.reasons;
     }
+}
+
+// Lines the editor inserts above others: a line placed between the
+// conclusion of a proof and its discharge, one placed inside a closed
+// proof, and one inside a closed nested proof that belongs to the proof
+// around it.
+TEST(CheckLines, AcceptsLinesTheEditorInserted) {
+    Bench b;
+    Program& p = b.program;
+    ProofSystem& sys = p.system;
+    auto create = [&p](const std::string& formula, const std::string& justification, int ref1, int ref2, int at) {
+        int position = at;
+        CreateLine(p, Cp(formula), justification, ref1, ref2, position);
+        ASSERT_EQ(position, at);
+    };
+    AddLine(p, Cp("(p→q)"), " Axiom", 1, 0, kScopeAxiom);
+    AddLine(p, "p", " Axiom", 2, 0, kScopeAxiom);
+    // An outer proof at 3 and a nested one at 4 with its conclusion at 5.
+    AddLine(p, "r", " HP", 3, 0, kScopeHypothesis);
+    OpenProof(sys, 3);
+    AddLine(p, "s", " HP", 4, 0, kScopeHypothesis);
+    OpenProof(sys, 4);
+    create("q", " R1", 1, 2, 5);
+    std::optional<ProofLine> closing = DischargeLine(sys);
+    ASSERT_TRUE(closing);
+    AddLine(p, closing->formula, closing->justification, closing->ref1, closing->ref2, closing->scope);
+    CloseProof(sys);
+    // Inside the closed nested proof, in the outer one.
+    create("q", " R1", 1, 2, 5);
+    closing = DischargeLine(sys);
+    ASSERT_TRUE(closing);
+    AddLine(p, closing->formula, closing->justification, closing->ref1, closing->ref2, closing->scope);
+    CloseProof(sys);
+    // Between the outer conclusion and its discharge, and inside the proof.
+    create("q", " R1", 1, 2, 8);
+    create("q", " R1", 1, 2, 4);
+    ASSERT_EQ(sys.lineCount, 10);
+    ASSERT_EQ(sys.line(10).justification, " RCP");
+    EXPECT_NE(sys.line(10).ref2, 9);  // the conclusion is no longer the line above
+
+    const std::vector<ProofLine> lines(sys.lines.begin() + 1, sys.lines.begin() + 1 + sys.lineCount);
+    const SystemCheck check = CheckLines(lines);
+    EXPECT_TRUE(check.faults.empty()) << FaultsOf(check).front();
 }
 
 }  // namespace
