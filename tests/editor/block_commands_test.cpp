@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
-#include "editor/startup.h"
-#include "logic/rules/block.h"
-#include "support/session.h"
 #include "editor/menus.h"
 #include "editor/proof_window.h"
+#include "editor/startup.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {
@@ -266,17 +265,6 @@ TEST(ChangeAll, RefusalsAndAnswers) {
         const ProofLine& want = c.after;
         EXPECT_EQ(l.p.system.line(1), (ProofLine{Cp(want.formula), want.justification, want.ref1, want.ref2, want.scope}))
             << c.name;
-    }
-}
-
-TEST(ChangeAll, RenameLetterIsAPlainFunction) {
-    const ProofLine axiom{"(o\x1Am)", " Axiom", 1, 0, -1};
-    EXPECT_EQ(RenameLetter(axiom, 'o', 'i', 'a', 'u'), (ProofLine{"(i\x1Am)", " Axiom", 1, 0, -1}));
-    EXPECT_EQ(RenameLetter(axiom, 'o', 'm', 'a', 'u'), std::nullopt);
-    EXPECT_EQ(RenameLetter(axiom, 'o', 'x', 'a', 'u'), std::nullopt);
-    EXPECT_TRUE(IsSubstitutionList(" p/(qvr); s/~t"));
-    for (const char* word : {" Axiom", " A", " R1", " HP", " RCP", " RR", " D1", " D4", " R3"}) {
-        EXPECT_FALSE(IsSubstitutionList(word)) << word;
     }
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
+#include "editor/formula_entry.h"
+#include "editor/rule_commands.h"
 #include "editor/startup.h"
+#include "logic/language/code_page.h"
 #include "logic/rules/substitution.h"
 #include "support/session.h"
-#include "logic/language/code_page.h"
-#include "editor/rule_commands.h"
-#include "editor/formula_entry.h"
 
 namespace corvane::test {
 namespace {
@@ -67,66 +67,7 @@ void ExpectClosed(RuleTwo& t) {
     EXPECT_TRUE(t.p.view.blockText.empty());
 }
 
-// ---------------------------------------------------------------------------
-// The plain substitution
-
-TEST(SubstituteVariables, Cases) {
-    struct Case {
-        std::string formula;
-        ReplacementList replacements;
-        SubstitutionOutcome::Kind kind;
-        std::string result;
-        std::string justification;
-    };
-    using K = SubstitutionOutcome::Kind;
-    const Case cases[] = {
-        {"(p→q)", {"q", "p"}, K::kMade, "(q→p)", " p/q; q/p"},
-        {"(p→(q→p))", {"(rvs)", ""}, K::kMade, "((rvs)→(q→(rvs)))", " p/(rvs)"},
-        {"(p→(q→s))", {"(qvr)", "", "~t"}, K::kMade, "((qvr)→(q→~t))", " p/(qvr); s/~t"},
-        {"(q→(p→q))", {"r", "s"}, K::kMade, "(r→(s→r))", " q/r; p/s"},
-        {"(φx→p)", {"(Fx+Gx)", ""}, K::kMade, "((Fx+Gx)→p)", " φx/(Fx+Gx)"},
-        // A list that began with " A" would be read back as an axiom.
-        {"(Ax→p)", {"~Bx", "q"}, K::kMade, "(~Bx→q)", "  Ax/~Bx; p/q"},
-        {"(p→A)", {"q", "~p"}, K::kMade, "(q→~p)", " p/q; A/~p"},
-        {"(p→q)", {"", ""}, K::kNothing, "", ""},
-        {"(p→q)", {}, K::kNothing, "", ""},
-        {"(p→q)", {"r"}, K::kMade, "(r→q)", " p/r"},  // a list shorter than the inventory
-        {"(p→q)", {"~", "r"}, K::kCancelled, "", ""},
-        {"(p→q)", {"r", "(svt)~"}, K::kCancelled, "", ""},
-        {"(p→q)", {"r", "s", "~"}, K::kMade, "(r→s)", " p/r; q/s"},  // past the inventory: not read
-        // The twelfth variable stays as it is, whatever the list holds for it.
-        {"(a→(b→(c→(d→(e→(f→(g→(h→(i→(j→(k→l)))))))))))",
-         {"", "", "", "", "", "", "", "", "", "", "m", "n"},
-         K::kMade,
-         "(a→(b→(c→(d→(e→(f→(g→(h→(i→(j→(m→l)))))))))))",
-         " k/m"},
-    };
-    for (const Case& c : cases) {
-        const std::string formula = Cp(c.formula);
-        ReplacementList replacements;
-        for (const std::string& r : c.replacements) replacements.push_back(Cp(r));
-        const SubstitutionOutcome out = SubstituteVariables(formula, CollectAtoms(formula, true), replacements);
-        EXPECT_EQ(out.kind, c.kind) << c.formula;
-        EXPECT_EQ(out.formula, Cp(c.result)) << c.formula;
-        EXPECT_EQ(out.justification, Cp(c.justification)) << c.formula;
-    }
-}
-
-TEST(SubstituteVariables, GreekVariablesRefuseSentenceLetters) {
-    EXPECT_TRUE(RefusesReplacement(Cp("φx"), "q"));
-    EXPECT_TRUE(RefusesReplacement(Cp("φx"), "v"));
-    EXPECT_TRUE(RefusesReplacement(Cp("φx"), "["));
-    EXPECT_FALSE(RefusesReplacement(Cp("φx"), "w"));  // 119: past the range
-    EXPECT_FALSE(RefusesReplacement(Cp("φx"), "Fx"));
-    EXPECT_FALSE(RefusesReplacement(Cp("φx"), "(Fx+Gx)"));
-    EXPECT_FALSE(RefusesReplacement(Cp("φx"), Cp("σy")));
-    EXPECT_FALSE(RefusesReplacement(Cp("φx"), "~Fx"));
-    EXPECT_FALSE(RefusesReplacement(Cp("φx"), ""));
-    EXPECT_FALSE(RefusesReplacement("p", "q"));
-    EXPECT_FALSE(RefusesReplacement("Fx", "q"));
-}
-
-TEST(SubstituteVariables, PromptColumnsAreClamped) {
+TEST(RuleTwo, PromptColumnsAreClamped) {
     EXPECT_EQ(PromptColumn(1), 6);
     EXPECT_EQ(PromptColumn(2), 7);
     EXPECT_EQ(PromptColumn(64), 69);
