@@ -2,9 +2,9 @@
 // quantifier standing in front of the whole formula. Inside a conditional
 // proof the variable must not be free in an open hypothesis.
 //
-// The plain functions here take texts and give texts; they neither show
-// anything nor read the program's state, so that a line can be derived
-// again from its premise by anyone who checks a saved system.
+// The plain functions here take texts, or a line of a system, and give
+// texts; they show nothing, so that a line can be derived again from its
+// premise by anyone who checks a saved system.
 #pragma once
 
 #include <string>
