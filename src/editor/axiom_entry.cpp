@@ -1,12 +1,13 @@
+// Axiom entry: axioms typed one after another at "Enter axiom: ", each
+// checked as a formula and as a tautology, and added after the last axiom,
+// until an empty entry ends the command.
 #include "editor/commands.h"
-#include "editor/program.h"
-#include "logic/language/syntax.h"
-#include "logic/semantics/evaluation.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
 #include "editor/formula_entry.h"
+#include "editor/menus.h"
+#include "editor/program.h"
+#include "editor/proof_window.h"
+#include "editor/system_edit.h"
+#include "ui/screen_procs.h"
 
 namespace corvane {
 
@@ -14,6 +15,25 @@ namespace {
 
 inline const std::string kAxiomJustification = " Axiom";
 constexpr int kAxiomField = 67;
+
+// The prompt, with a rejected text offered again to be corrected; the text
+// typed.
+std::string PromptAxiom(Program& p, std::string offered) {
+    DrawBars(p, kBarSymbols, 0);
+    ClearRows(p, 15, 17);
+    p.screen().Print("Enter axiom: ");
+    LineEdit(p, kAxiomField, 3, offered);
+    return p.input.editResult;
+}
+
+// Whether the typed text is one whole formula; a text that is none shows
+// why.
+bool IsTypedFormula(Program& p, const std::string& typed) {
+    std::string text = typed;
+    CheckFormula(p, text);
+    if (p.formula.formulaError == 0) CheckWholeFormula(p, text);
+    return p.formula.formulaError == 0 && !text.empty();
+}
 
 // Adds the axiom after the last one. The axiom count always equals the
 // number of axiom lines, also when the line is refused.
@@ -39,23 +59,15 @@ void AxiomCommand(Program& p) {
     std::string entry;
     bool more = true;
     while (more) {
-        DrawBars(p, kBarSymbols, 0);
-        ClearRows(p, 15, 17);
-        p.screen().Print("Enter axiom: ");
-        LineEdit(p, kAxiomField, 3, entry);
-        entry = p.input.editResult;
+        entry = PromptAxiom(p, entry);
         more = !entry.empty();
-
-        std::string text = entry;
-        CheckFormula(p, text);
-        if (p.formula.formulaError == 0) CheckWholeFormula(p, text);
-        if (p.formula.formulaError == 0 && !text.empty()) {
+        if (IsTypedFormula(p, entry)) {
             // The line the axiom is going to take: what stands there now is
             // kept in the scratch line while the candidate is judged.
             const int candidateLine = sys.axiomCount + 1;
             if (candidateLine <= maxLines) sys.SetFormula(0, sys.line(candidateLine).formula);
-            entry = CheckTautology(p, entry);
-            if (!entry.empty()) AddAxiom(p, entry);
+            const std::string axiom = CheckTautology(p, entry);
+            if (!axiom.empty()) AddAxiom(p, axiom);
             entry.clear();
         }
     }

@@ -46,10 +46,20 @@ void ApplyTemplate(Program& p);
 void PerformSubstitution(Program& p, int sourceLine);
 
 // The editor's steps (RuleTwoCommand, SubstitutionKey and EndSubstitution
-// are in app/commands.h): the prompt of the current variable, and the line
-// editor on the current entry text.
+// are in editor/commands.h): the prompt of the current variable, and the
+// line editor on the current entry text.
 void PromptSubstitute(Program& p);
 
 void EditSubstitute(Program& p);
+
+// The prompt of a variable stands at its first occurrence + 5, but never
+// right of this column, so that the entry field (from the prompt column + 2
+// to column 80) keeps at least kMinEntryField places.
+inline constexpr int kMinEntryField = 10;
+inline constexpr int kMaxPromptCol = 79 - kMinEntryField;
+
+// The screen column of the prompt of a variable whose first occurrence is
+// at `position` of a source formula shown from column `formulaCol`.
+int PromptColumn(int position, int formulaCol = 6);
 
 }  // namespace corvane

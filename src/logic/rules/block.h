@@ -52,4 +52,23 @@ std::optional<std::string> ReplaceByEquivalence(std::string_view equivalence, st
                                                 std::string_view block, std::string_view after,
                                                 const SlotTemplate& slotTemplate);
 
+// Whether the block, with the text before and after it as it was taken,
+// still makes up line `line` of the system: a line changed in place, or a
+// marked line moved elsewhere, leaves a block that can no longer be
+// rewritten into a line derived from it. False for a number that is no line.
+bool BlockStandsInLine(const ProofSystem& system, int line, std::string_view before, std::string_view block,
+                       std::string_view after);
+
+// The Rule of Replacement in the system as it stands: line `markedLine`,
+// whose block is given with the text before and after it, with the block
+// replaced by the other side of the equivalence in line `equivalenceLine`.
+// Nothing when either is no line in scope, when the block no longer stands
+// in the marked line, when the block lies under a quantifier whose variable
+// is free in a hypothesis the equivalence may rest on (every open one when
+// the equivalence lies inside a proof), or when ReplaceByEquivalence gives
+// nothing. The block must be a formula, as for ReplaceByEquivalence.
+std::optional<std::string> ReplaceBlock(const ProofSystem& system, int equivalenceLine, int markedLine,
+                                        std::string_view before, std::string_view block, std::string_view after,
+                                        const SlotTemplate& slotTemplate);
+
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logic/language/syntax.h"
 #include "logic/store/proof_system.h"
@@ -58,6 +59,18 @@ std::optional<ProofLine> DischargeLine(const ProofSystem& system);
 // changes nothing and gives false.
 bool OpenProof(ProofSystem& system, int hypothesisLine);
 bool CloseProof(ProofSystem& system);
+// The hypothesis line of the innermost open proof; 0 when none is open.
+int InnermostHypothesis(const ProofSystem& system);
+
+// An open hypothesis: its line and its formula.
+struct OpenHypothesis {
+    int line = 0;
+    std::string formula;
+};
+
+// The hypotheses of the open proofs of a system, outermost first, each with
+// its formula (empty for a number on the stack that is no line).
+std::vector<OpenHypothesis> OpenHypotheses(const ProofSystem& system);
 
 // Fills slots 1..40 with the decomposition of a formula and keeps behind
 // slot 40 whatever the decomposition leaves aside (letters or negation

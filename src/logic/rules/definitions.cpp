@@ -1,22 +1,12 @@
 #include "logic/rules/definitions.h"
 
-#include "editor/commands.h"
-#include "editor/program.h"
 #include "logic/rules/block.h"
-#include "logic/store/proof_system.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
-#include "editor/rule_commands.h"
-#include "editor/formula_entry.h"
 
 namespace corvane {
 
 namespace {
 
 const std::string kImplication(1, kImplies);
-const std::string kBlockPrompt = "Please specify block on which to perform definitional transformation.";
 
 std::string& Slot(Slots& slots, int k) { return slots[static_cast<std::size_t>(k)]; }
 const std::string& Slot(const Slots& slots, int k) { return slots[static_cast<std::size_t>(k)]; }
@@ -137,22 +127,6 @@ bool DefinitionThree(Slots& slots, const SlotTemplate& slotTemplate) {
     return true;
 }
 
-const ProofLine* LineAt(const Program& p, int n) {
-    return n >= 1 && n <= p.system.lineCount ? &p.system.line(n) : nullptr;
-}
-
-// The block and the text around it still make up the marked line: a line
-// changed in place or a marked line moved elsewhere leaves a block that can
-// no longer be rewritten into a line derived from it.
-bool BlockStandsInMarkedLine(const Program& p) {
-    const ProofLine* marked = LineAt(p, p.view.blockLine);
-    const Slots& slots = p.formula.formulaSlots;
-    return marked != nullptr && Slot(slots, 0) + p.view.blockText + Slot(slots, 41) == marked->formula;
-}
-
-// The number of a definition from the function key that started it.
-int DefinitionNumber(const Program& p) { return p.input.keyCode - 58; }
-
 }  // namespace
 
 std::string DefinitionWord(int number) { return "D" + std::to_string(number); }
@@ -213,62 +187,6 @@ DefinitionResult ApplyDefinition(int number, std::string_view before, std::strin
         result.formula = JoinSlots(slots, 0, kSlotCount - 1, 1);
     }
     return result;
-}
-
-void PromptForBlock(Program& p) {
-    ClearRows(p, 15, 16);
-    p.screen().Print(kBlockPrompt);
-    DrawBars(p, kBarContinue, 3);
-    WaitKey(p, 0, 0, 1);
-    DrawBars(p, p.menu.menuLevel, 0);
-    RefreshWindow(p);
-}
-
-void CreateTransformedLine(Program& p, std::string_view word, bool fits) {
-    const int marked = p.view.blockLine;
-    if (fits && IsOutOfScope(p, marked) == 0) {
-        std::string justification = " ";
-        justification += word;
-        CreateLine(p, JoinSlots(p.formula.formulaSlots, 0, kSlotCount - 1, 1), justification, marked, 0,
-                   p.system.pendingLine);
-    } else {
-        DefinitionRefused(p, word);
-    }
-    DrawBars(p, p.menu.menuLevel, 0);
-    EndBlock(p);
-}
-
-void DefinitionCommand(Program& p, int number) {
-    if (number < 1 || number > 3) return;
-    if (p.view.blockText.empty()) {
-        PromptForBlock(p);
-        return;
-    }
-    const std::string word = DefinitionWord(number);
-    const std::string block = p.view.blockText;
-    bool fits = false;
-    DecomposeFormula(p, block);  // a block that is no formula shows why
-    if (p.formula.formulaError == 0 && BlockIsWholeFormula(block, Slot(p.formula.formulaSlots, 41))) {
-        fits = TransformSlots(number, block, p.formula.formulaSlots, p.formula.slotTemplate);
-    }
-    CreateTransformedLine(p, word, fits && BlockStandsInMarkedLine(p));
-}
-
-void DefinitionCommand(Program& p) { DefinitionCommand(p, DefinitionNumber(p)); }
-
-void DefinitionFour(Program& p) {
-    const std::string word = DefinitionWord(4);
-    const Slots& slots = p.formula.formulaSlots;
-    const std::optional<std::string> formula = DefinitionFourText(Slot(slots, 0), p.view.blockText, Slot(slots, 41));
-    const int marked = p.view.blockLine;
-    if (formula && IsOutOfScope(p, marked) == 0 && BlockStandsInMarkedLine(p)) {
-        int position = 0;  // asked for
-        CreateLine(p, *formula, " " + word, marked, 0, position);
-    } else {
-        DefinitionRefused(p, word);
-    }
-    DrawBars(p, p.menu.menuLevel, 0);
-    EndBlock(p);
 }
 
 }  // namespace corvane

@@ -17,8 +17,6 @@
 
 namespace corvane {
 
-struct Program;
-
 // "D1".."D4": the word a definition line is justified by (after a blank).
 std::string DefinitionWord(int number);
 

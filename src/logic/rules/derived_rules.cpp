@@ -2,68 +2,18 @@
 
 #include <cstddef>
 
-#include "editor/commands.h"
-#include "editor/program.h"
+#include "logic/rules/rule_one.h"
 #include "logic/rules/substitution.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
-#include "editor/rule_commands.h"
-#include "editor/formula_entry.h"
 
 namespace corvane {
 
 namespace {
 
-const std::string kImplication(1, kImplies);
-
-const std::string& Slot(const Slots& slots, int k) { return slots[static_cast<std::size_t>(k)]; }
-
-// An implication with nothing in front of it as a whole.
-bool IsPlainImplication(const Slots& slots) {
-    return JoinSlots(slots, 1, 9, 1).empty() && Slot(slots, 25) == kImplication;
-}
-
-std::string LeftOperand(const Slots& slots) { return JoinSlots(slots, 11, 24, 1); }
-std::string RightOperand(const Slots& slots) { return JoinSlots(slots, 26, 39, 1); }
-
-// The antecedent and consequent of a plain implication; false when the
-// text is none.
-bool Detach(std::string_view formula, const SlotTemplate& slotTemplate, std::string& antecedent,
-            std::string& consequent) {
+// The operands of a plain implication; nothing when the text is none.
+std::optional<Detachment> ImplicationOf(std::string_view formula, const SlotTemplate& slotTemplate) {
     Slots slots;
-    if (!DecomposeQuietly(formula, slotTemplate, slots) || !IsPlainImplication(slots)) return false;
-    antecedent = LeftOperand(slots);
-    consequent = RightOperand(slots);
-    return true;
-}
-
-bool IsSystemLine(const Program& p, int n) { return n >= 1 && n <= p.system.lineCount; }
-
-const std::string& FormulaAt(const Program& p, int n) { return p.system.line(n).formula; }
-
-const std::string& TemplateText(const Program& p, int k) {
-    return p.formula.templateTheorems[static_cast<std::size_t>(k)];
-}
-
-// The instance and the two detachments from template line `line` with the
-// replacements given, the current line left as it was.
-void RunTemplate(Program& p, int line, const ReplacementList& replacements) {
-    const int current = p.view.currentLine;
-    ReplacementList& list = p.formula.replacementList;
-    list.assign(static_cast<std::size_t>(kReplacementSlots), std::string());
-    for (std::size_t k = 0; k < replacements.size() && k < list.size(); ++k) list[k] = replacements[k];
-    p.input.editResult = FormulaAt(p, line);
-    p.view.currentLine = line;
-    ApplyTemplate(p);
-    p.view.currentLine = current;
-}
-
-// The last step of both rules: the bar of the menu and the window.
-void FinishDerivedRule(Program& p) {
-    DrawBars(p, p.menu.menuLevel, 0);
-    RefreshWindow(p);
+    if (!DecomposeQuietly(formula, slotTemplate, slots)) return std::nullopt;
+    return MajorPremise(slots);
 }
 
 }  // namespace
@@ -81,22 +31,28 @@ bool ServesAsTemplate(const ProofLine& line, std::string_view templateText) {
     return line.scope <= 0 && NormalisesTo(line.formula, templateText);
 }
 
+bool ServesAsTemplate(const ProofSystem& system, int line, std::string_view templateText) {
+    return line >= 1 && line <= system.lineCount && ServesAsTemplate(system.line(line), templateText);
+}
+
 int FindTemplate(const ProofSystem& system, std::string_view templateText) {
     for (int i = 1; i <= system.lineCount; ++i) {
-        if (ServesAsTemplate(system.line(i), templateText)) return i;
+        if (ServesAsTemplate(system, i, templateText)) return i;
     }
     return 0;
 }
 
 std::optional<SyllogismFit> FitSyllogism(const Slots& marked, const Slots& current) {
-    if (!IsPlainImplication(marked) || !IsPlainImplication(current)) return std::nullopt;
+    const std::optional<Detachment> a = MajorPremise(marked);
+    const std::optional<Detachment> b = MajorPremise(current);
+    if (!a || !b) return std::nullopt;
     // A = (X→Y), B = (Y→Z).
-    if (LeftOperand(current) == RightOperand(marked)) {
-        return SyllogismFit{kSyllogismTemplate, {LeftOperand(current), RightOperand(current), LeftOperand(marked)}};
+    if (b->antecedent == a->consequent) {
+        return SyllogismFit{kSyllogismTemplate, {b->antecedent, b->consequent, a->antecedent}};
     }
     // B = (X→Y), A = (Y→Z).
-    if (RightOperand(current) == LeftOperand(marked)) {
-        return SyllogismFit{kChainTemplate, {LeftOperand(current), LeftOperand(marked), RightOperand(marked)}};
+    if (b->consequent == a->antecedent) {
+        return SyllogismFit{kChainTemplate, {b->antecedent, a->antecedent, a->consequent}};
     }
     return std::nullopt;
 }
@@ -128,106 +84,18 @@ std::optional<TemplateSteps> PlanTemplate(std::string_view templateFormula, cons
     }
     const SubstitutionOutcome outcome = SubstituteVariables(templateFormula, inventory, replacements);
     if (outcome.kind != SubstitutionOutcome::Kind::kMade) return std::nullopt;
+    const std::optional<Detachment> first = ImplicationOf(outcome.formula, slotTemplate);
+    if (!first) return std::nullopt;
+    const std::optional<Detachment> second = ImplicationOf(first->consequent, slotTemplate);
+    if (!second) return std::nullopt;
     TemplateSteps steps;
     steps.instance = outcome.formula;
     steps.justification = outcome.justification;
-    if (!Detach(steps.instance, slotTemplate, steps.firstAntecedent, steps.middle) ||
-        !Detach(steps.middle, slotTemplate, steps.secondAntecedent, steps.conclusion)) {
-        return std::nullopt;
-    }
+    steps.firstAntecedent = first->antecedent;
+    steps.middle = first->consequent;
+    steps.secondAntecedent = second->antecedent;
+    steps.conclusion = second->consequent;
     return steps;
-}
-
-void FindTemplateLine(Program& p, int k) {
-    PleaseWait(p);
-    const std::string& text = TemplateText(p, k);
-    int& found = p.system.templateLine[static_cast<std::size_t>(k)];
-    found = FindTemplate(p.system, text);
-    if (found == 0) ShowMessage(p, text, 1);
-}
-
-int TemplateLine(Program& p, int k) {
-    int& remembered = p.system.templateLine[static_cast<std::size_t>(k)];
-    // A line changed in place, loaded over or moved into a conditional
-    // proof no longer holds the template; its instance would be of another
-    // formula.
-    if (remembered != 0 && !(IsSystemLine(p, remembered) &&
-                             ServesAsTemplate(p.system.line(remembered), TemplateText(p, k)))) {
-        remembered = 0;
-    }
-    if (remembered == 0) FindTemplateLine(p, k);
-    return remembered;
-}
-
-void ApplyTemplate(Program& p) {
-    ProofSystem& sys = p.system;
-    sys.pendingLine = sys.lineCount + 1;
-    p.formula.atomInventory = CollectAtoms(p.input.editResult, false);
-    int before = sys.lineCount;
-    PerformSubstitution(p, p.view.currentLine);
-    // Each detachment works on the line the step before appended; when a
-    // step made nothing, the last line is another one and the rule ends.
-    for (int step = 0; step < 2 && sys.lineCount > before; ++step) {
-        p.view.currentLine = sys.lineCount;
-        sys.pendingLine = sys.lineCount + 1;
-        before = sys.lineCount;
-        RuleOneCommand(p);
-    }
-    sys.pendingLine = 0;
-}
-
-void DerivedRuleOne(Program& p) {
-    const int current = p.view.currentLine;  // B
-    const int marked = p.view.blockLine;     // A
-    if (!IsSystemLine(p, marked) || !IsSystemLine(p, current)) {
-        ShowMessage(p, kDerivedRuleOneRefused);
-        FinishDerivedRule(p);
-        return;
-    }
-    DecomposeFormula(p, FormulaAt(p, marked));
-    for (int k = 1; k <= kTemplateSlots; ++k) {
-        p.formula.savedSlots[static_cast<std::size_t>(k)] = p.formula.formulaSlots[static_cast<std::size_t>(k)];
-    }
-    DecomposeFormula(p, FormulaAt(p, current));
-    if (IsOutOfScope(p, marked) == 1 && IsOutOfScope(p, current) == 1) {
-        ShowMessage(p, kDerivedRuleOneConflict);
-        FinishDerivedRule(p);
-        return;
-    }
-    const std::optional<SyllogismFit> fit = FitSyllogism(p.formula.savedSlots, p.formula.formulaSlots);
-    if (!fit) {
-        ShowMessage(p, kDerivedRuleOneRefused);
-        FinishDerivedRule(p);
-        return;
-    }
-    const int line = TemplateLine(p, fit->templateIndex);
-    if (line != 0) {
-        if (PlanTemplate(FormulaAt(p, line), fit->replacements, p.formula.slotTemplate)) {
-            RunTemplate(p, line, fit->replacements);
-        } else {
-            ShowMessage(p, kDerivedRuleOneRefused);
-        }
-    }
-    FinishDerivedRule(p);
-}
-
-void DerivedRuleTwo(Program& p) {
-    const int current = p.view.currentLine;  // B
-    const int marked = p.view.blockLine;     // A
-    if (!IsSystemLine(p, marked) || !IsSystemLine(p, current)) {
-        ShowMessage(p, kDerivedRuleTwoRefused);
-        FinishDerivedRule(p);
-        return;
-    }
-    const int line = TemplateLine(p, kConjunctionTemplate);
-    const ReplacementList replacements = ConjunctionReplacements(FormulaAt(p, marked), FormulaAt(p, current));
-    if (line != 0 && IsOutOfScope(p, marked) == 0 && IsOutOfScope(p, current) == 0 &&
-        PlanTemplate(FormulaAt(p, line), replacements, p.formula.slotTemplate)) {
-        RunTemplate(p, line, replacements);
-    } else {
-        ShowMessage(p, kDerivedRuleTwoRefused);
-    }
-    FinishDerivedRule(p);
 }
 
 }  // namespace corvane

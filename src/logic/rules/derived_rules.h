@@ -10,7 +10,7 @@
 //
 // The plain functions here decide what a derived rule does with its two
 // premises and a template line, for the commands and for anyone who
-// re-derives a line; the program's steps are at the end.
+// re-derives a line.
 #pragma once
 
 #include <optional>
@@ -22,8 +22,6 @@
 #include "logic/store/proof_system.h"
 
 namespace corvane {
-
-struct Program;
 
 // The template theorems by their index in templateTheorems and templateLine.
 inline constexpr int kConjunctionTemplate = 0;  // (p→(q→(p+q)))           DR 2
@@ -44,6 +42,9 @@ bool NormalisesTo(std::string_view formula, std::string_view templateText);
 // whose scope is 0 or negative (an axiom, a line outside every conditional
 // proof, the discharge line of an outermost one).
 bool ServesAsTemplate(const ProofLine& line, std::string_view templateText);
+// The same for line `line` of the system; false for a number that is no
+// line (a remembered template line the system no longer has).
+bool ServesAsTemplate(const ProofSystem& system, int line, std::string_view templateText);
 // The first of the lines 1..lineCount that serves as the template; 0 when
 // none does.
 int FindTemplate(const ProofSystem& system, std::string_view templateText);

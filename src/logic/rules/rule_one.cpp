@@ -1,12 +1,5 @@
 #include "logic/rules/rule_one.h"
 
-#include "editor/commands.h"
-#include "editor/program.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
-#include "editor/formula_entry.h"
-
 namespace corvane {
 
 std::optional<Detachment> MajorPremise(const Slots& slots) {
@@ -22,30 +15,22 @@ std::optional<Detachment> MajorPremise(std::string_view formula, const SlotTempl
     return MajorPremise(slots);
 }
 
-void RuleOneCommand(Program& p) {
-    ProofSystem& sys = p.system;
-    const int line = p.view.currentLine;
-    const std::string formula = line >= 1 && line <= sys.lineCount ? sys.line(line).formula : std::string();
-    DecomposeFormula(p, formula);  // a line that is no formula shows why
-    std::optional<Detachment> major = MajorPremise(p.formula.formulaSlots);
-    if (!IsWholeFormula(formula)) major.reset();
-    if (!major || IsOutOfScope(p, line) != 0) {
-        ShowMessage(p, "Cannot perform Rule 1.");
-        RefreshWindow(p);
-        return;
+RuleOneResult Detach(const ProofSystem& system, int major, const SlotTemplate& slotTemplate) {
+    RuleOneResult result;
+    if (major < 1 || major > system.lineCount) return result;
+    const std::optional<Detachment> premise = MajorPremise(system.line(major).formula, slotTemplate);
+    if (!premise || IsOutOfScope(system, major) != 0) return result;
+    result.outcome = DetachOutcome::kNoAntecedent;
+    result.antecedent = premise->antecedent;
+    for (int k = 1; k <= system.lineCount; ++k) {
+        if (system.line(k).formula == premise->antecedent && IsOutOfScope(system, k) == 0) {
+            result.outcome = DetachOutcome::kDetached;
+            result.consequent = premise->consequent;
+            result.minorLine = k;
+            break;
+        }
     }
-    ClearRows(p, 15, 17);
-    p.screen().Print("Searching...");
-    int found = 0;
-    for (int k = 1; k <= sys.lineCount && found == 0; ++k) {
-        if (sys.line(k).formula == major->antecedent && IsOutOfScope(p, k) == 0) found = k;
-    }
-    if (found != 0) {
-        CreateLine(p, major->consequent, kRuleOneJustification, line, found, sys.pendingLine);
-    } else {
-        ShowMessage(p, major->antecedent, 1);
-    }
-    RefreshWindow(p);
+    return result;
 }
 
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "logic/language/syntax.h"
+#include "logic/store/proof_system.h"
 
 namespace corvane {
 
@@ -26,5 +27,24 @@ struct Detachment {
 std::optional<Detachment> MajorPremise(const Slots& slots);
 // The same on a formula; nothing when the text is no formula.
 std::optional<Detachment> MajorPremise(std::string_view formula, const SlotTemplate& slotTemplate);
+
+enum class DetachOutcome {
+    kDetached,       // the consequent follows from the major and the minor premise
+    kCannotPerform,  // the line is no whole plain implication, or it is out of scope
+    kNoAntecedent,   // no line in scope holds the antecedent
+};
+
+struct RuleOneResult {
+    DetachOutcome outcome = DetachOutcome::kCannotPerform;
+    std::string antecedent;  // what was looked for, unless the rule cannot be performed
+    std::string consequent;  // the new line's formula when detached
+    int minorLine = 0;       // the line that holds the antecedent when detached
+};
+
+// Rule 1 on line `major` of the system as it stands (the scope test of
+// IsOutOfScope): the line must be in scope and hold a whole plain
+// implication; the minor premise is the first line in scope whose formula
+// is the antecedent, letter for letter.
+RuleOneResult Detach(const ProofSystem& system, int major, const SlotTemplate& slotTemplate);
 
 }  // namespace corvane

@@ -4,13 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "editor/commands.h"
-#include "editor/program.h"
 #include "logic/language/atoms.h"
-#include "editor/menus.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
-#include "editor/formula_entry.h"
 
 namespace corvane {
 
@@ -83,8 +77,10 @@ Generalisation GeneraliseFormula(std::string_view formula, char variable, const 
 }
 
 std::string ConflictMessage(char letter, int hypothesisLine) {
+    // The number as the line references show it: a blank in front unless
+    // it is negative.
     return "RCP conflict.  Variable-" + std::string(1, letter) + " is hypothesized free in line" +
-           NumberText(hypothesisLine);
+           (hypothesisLine < 0 ? "" : " ") + std::to_string(hypothesisLine);
 }
 
 RuleThreeResult ApplyRuleThree(std::string_view formula, std::string_view key, bool premiseInsideProof,
@@ -125,43 +121,12 @@ RuleThreeResult ApplyRuleThree(std::string_view formula, std::string_view key, b
     return result;
 }
 
-void RuleThreeCommand(Program& p) {
-    const ProofSystem& sys = p.system;
-    const int line = p.view.currentLine;
-    const bool exists = line >= 1 && line <= sys.lineCount;
-    const std::string formula = exists ? sys.line(line).formula : std::string();
-    Slots& slots = p.formula.formulaSlots;
-    slots[0].clear();
-    slots[41].clear();
-    p.input.editResult = formula;
-    // A line that is no formula brings its error display here.
-    DecomposeFormula(p, formula);
-    CollectAtoms(p);
-    const std::string variables = OfferedVariables(formula);
-    if (variables.empty() || p.view.displayMode == 2 || IsOutOfScope(p, line) != 0) {
-        ShowMessage(p, kCannotPerformRuleThree);
-    } else {
-        ClearRows(p, 15, 17);
-        Screen& s = p.screen();
-        s.Print("Which variable do you wish to quantify (" + VariableChoices(variables) + ")?");
-        WaitKey(p, s.Col(), s.Row(), 2);
-        std::vector<OpenHypothesis> open;
-        const int depth = std::clamp(sys.hypothesisDepth, 0, kHypothesisStackSize);
-        for (int k = 1; k <= depth; ++k) {
-            const int h = sys.hypothesisStack[static_cast<std::size_t>(k)];
-            open.push_back({h, h >= 1 && h <= sys.lineCount ? sys.line(h).formula : std::string()});
-        }
-        const bool insideProof = sys.line(line).scope > 0;
-        const RuleThreeResult r = ApplyRuleThree(formula, p.input.keyText, insideProof, open, p.formula.slotTemplate);
-        if (r.outcome == RuleThreeOutcome::kMade) {
-            int position = 0;  // the user is asked where the line goes
-            CreateLine(p, r.formula, kRuleThreeJustification, line, 0, position);
-        } else {
-            ShowMessage(p, r.message);
-        }
-    }
-    DrawBars(p, p.menu.menuLevel, 0);
-    EndBlock(p);
+RuleThreeResult ApplyRuleThree(const ProofSystem& system, int line, std::string_view key,
+                               const SlotTemplate& slotTemplate) {
+    const bool exists = line >= 1 && line <= system.lineCount;
+    const std::string formula = exists ? system.line(line).formula : std::string();
+    const bool insideProof = exists && system.line(line).scope > 0;
+    return ApplyRuleThree(formula, key, insideProof, OpenHypotheses(system), slotTemplate);
 }
 
 }  // namespace corvane

@@ -2,9 +2,9 @@
 // quantifier standing in front of the whole formula. Inside a conditional
 // proof the variable must not be free in an open hypothesis.
 //
-// The plain functions here take texts and give texts; they neither show
-// anything nor read the program's state, so that a line can be derived
-// again from its premise by anyone who checks a saved system.
+// The plain functions here take texts, or a line of a system, and give
+// texts; they show nothing, so that a line can be derived again from its
+// premise by anyone who checks a saved system.
 #pragma once
 
 #include <string>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "logic/language/syntax.h"
+#include "logic/rules/conditional_proof.h"
+#include "logic/store/proof_system.h"
 
 namespace corvane {
 
@@ -58,11 +60,6 @@ struct Generalisation {
 // every negation sign and quantifier of the formula's prefix.
 Generalisation GeneraliseFormula(std::string_view formula, char variable, const SlotTemplate& slotTemplate);
 
-struct OpenHypothesis {
-    int line = 0;
-    std::string formula;
-};
-
 enum class RuleThreeOutcome {
     kMade,
     kCannotPerform,       // the line offers no variable
@@ -89,6 +86,11 @@ std::string ConflictMessage(char letter, int hypothesisLine);
 // letter is free names the conflict.
 RuleThreeResult ApplyRuleThree(std::string_view formula, std::string_view key, bool premiseInsideProof,
                                const std::vector<OpenHypothesis>& openHypotheses,
+                               const SlotTemplate& slotTemplate);
+// The same on line `line` of the system as it stands: the premise is that
+// line's formula (none for a number that is no line), inside a proof when
+// its scope is positive, tested against the open hypotheses of the system.
+RuleThreeResult ApplyRuleThree(const ProofSystem& system, int line, std::string_view key,
                                const SlotTemplate& slotTemplate);
 
 }  // namespace corvane

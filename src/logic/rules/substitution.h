@@ -1,6 +1,6 @@
 // Rule 2, uniform substitution: the plain substitution of a replacement list
-// into a formula, the step that makes the new line of it, and the
-// substitution editor that asks for the replacements variable by variable.
+// into a formula, and the tests that decide whether a line may be
+// substituted into and whether a substitution is sound.
 #pragma once
 
 #include <string>
@@ -11,17 +11,9 @@
 
 namespace corvane {
 
-struct Program;
-
 // At most this many variables receive a replacement: the slots of the
 // replacement list. Variables past the eleventh stay as they are.
 inline constexpr int kReplacementSlots = 11;
-
-// The prompt of a variable stands at its first occurrence + 5, but never
-// right of this column, so that the entry field (from the prompt column + 2
-// to column 80) keeps at least kMinEntryField places.
-inline constexpr int kMinEntryField = 10;
-inline constexpr int kMaxPromptCol = 79 - kMinEntryField;
 
 struct SubstitutionOutcome {
     enum class Kind {
@@ -61,9 +53,5 @@ std::string SubstitutionBarred(const ProofSystem& system, int source);
 // user's words; empty when it is sound.
 std::string SubstitutionUnsound(std::string_view formula, const AtomInventory& inventory,
                                 const ReplacementList& replacements);
-
-// The screen column of the prompt of a variable whose first occurrence is
-// at `position` of a source formula shown from column `formulaCol`.
-int PromptColumn(int position, int formulaCol = 6);
 
 }  // namespace corvane

@@ -1,138 +1,98 @@
+#include "logic/rules/rule_one.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
-#include "support/session.h"
+#include <string>
+#include <vector>
+
+#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {
 
-const std::string kImp(1, '\x1A');
+std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
 
-struct Line {
-    std::string formula;  // UTF-8
-    std::string justification;
-    int ref1;
-    int ref2;
-    int scope;
-};
-
-// Runs Rule 1 on `current` with the keys given; returns the screen shown
-// when the first key was awaited.
-Screen RuleOne(Bench& b, const std::vector<Line>& lines, int current, const std::vector<std::string>& keys) {
-    for (const Line& l : lines) AddLine(b.program, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
-    b.program.view.currentLine = current;
-    b.console.Snap("first");
-    for (const std::string& k : keys) b.console.Key(k);
-    RuleOneCommand(b.program);
-    return b.console.snaps.at("first");
-}
-
-TEST(RuleOne, DetachesTheConsequent) {
-    Bench b;
-    const Screen asked = RuleOne(b, {{"p", " Axiom", 1, 0, -1}, {"q", " Axiom", 2, 0, -1}, {"(p→q)", " Axiom", 3, 0, -1}},
-                                 3, {kEnter});
-    EXPECT_EQ(asked.RowText(15).substr(0, 15), "Create line 4  ");
-    ASSERT_EQ(b.program.system.lineCount, 4);
-    EXPECT_EQ(b.program.system.line(4), (ProofLine{"q", " R1", 3, 1, 0}));
-    EXPECT_EQ(b.program.system.pendingLine, 0);
-}
-
-TEST(RuleOne, TakesTheFirstUsableAntecedent) {
-    Bench b;
-    RuleOne(b,
-            {{"r", " Axiom", 1, 0, -1},
-             {"p", " Axiom", 2, 0, -1},
-             {"(p→(q→r))", " Axiom", 3, 0, -1},
-             {"q", " Axiom", 4, 0, -1},
-             {"(r→p)", " R1", 1, 2, 0},
-             {"p", " R1", 5, 1, 0}},
-            3, {kEnter});
-    EXPECT_EQ(b.program.system.line(7), (ProofLine{Cp("(q→r)"), " R1", 3, 2, 0}));
-}
-
-TEST(RuleOne, KeepsThePrefixesOfTheOperands) {
-    Bench b;
-    RuleOne(b, {{"~p", " Axiom", 1, 0, -1}, {"(~p→~(x)(q→r))", " Axiom", 2, 0, -1}}, 2, {kEnter});
-    EXPECT_EQ(b.program.system.line(3), (ProofLine{Cp("~(x)(q→r)"), " R1", 2, 1, 0}));
-}
-
-TEST(RuleOne, AntecedentBelowTheImplication) {
-    Bench b;
-    RuleOne(b, {{"(p→q)", " Axiom", 1, 0, -1}, {"p", " Axiom", 2, 0, -1}}, 1, {kEnter});
-    EXPECT_EQ(b.program.system.line(3), (ProofLine{"q", " R1", 1, 2, 0}));
-}
-
-TEST(RuleOne, RefusesWhatIsNoPlainImplication) {
-    for (const char* formula : {"~(p→q)", "(x)(φx→σx)", "(p+q)", "p", "(pvq)", "((p→q)=r)"}) {
-        Bench b;
-        const Screen shown = RuleOne(b, {{"p", " Axiom", 1, 0, -1}, {formula, " Axiom", 2, 0, -1}}, 2, {kEnter});
-        EXPECT_EQ(shown.RowText(15).substr(0, 23), "Cannot perform Rule 1. ") << formula;
-        EXPECT_EQ(b.program.system.lineCount, 2) << formula;
+// A system of the lines given (UTF-8 formulas) with the proofs opened at
+// `open` still open.
+ProofSystem System(const std::vector<ProofLine>& lines, const std::vector<int>& open = {}) {
+    ProofSystem sys;
+    for (const ProofLine& l : lines) {
+        ++sys.lineCount;
+        sys.SetLine(sys.lineCount, ProofLine{Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope});
     }
-    Bench empty;  // the empty slot after the last line
-    const Screen shown = RuleOne(empty, {{"p", " Axiom", 1, 0, -1}}, 2, {kEnter});
-    EXPECT_EQ(shown.RowText(15).substr(0, 22), "Cannot perform Rule 1.");
+    sys.hypothesisDepth = static_cast<int>(open.size());
+    for (std::size_t k = 0; k < open.size(); ++k) sys.hypothesisStack[k + 1] = open[k];
+    sys.currentScope = open.empty() ? 0 : open.back();
+    return sys;
 }
 
-TEST(RuleOne, RefusesAnImplicationOutOfScope) {
-    Bench b;
-    // A conditional proof at line 2, closed at line 4.
-    const Screen shown = RuleOne(b,
-                                 {{"p", " Axiom", 1, 0, -1},
-                                  {"q", " HP", 2, 0, 1},
-                                  {"(p→r)", " R1", 1, 2, 2},
-                                  {"(q→(p→r))", " RCP", 2, 3, -2}},
-                                 3, {kEnter});
-    EXPECT_EQ(shown.RowText(15).substr(0, 22), "Cannot perform Rule 1.");
-    EXPECT_EQ(b.program.system.lineCount, 4);
+TEST(Detach, TheConsequentWithTheFirstLineInScopeThatHoldsTheAntecedent) {
+    struct Case {
+        const char* name;
+        std::vector<ProofLine> lines;
+        std::vector<int> open;
+        int major;
+        DetachOutcome outcome;
+        std::string antecedent;
+        std::string consequent;
+        int minor;
+    };
+    using O = DetachOutcome;
+    // A conditional proof opened at line 2 and closed at line 4.
+    const std::vector<ProofLine> closedProof = {
+        {"(p→q)", " Axiom", 1, 0, -1}, {"p", " HP", 2, 0, 1}, {"q", " R1", 1, 2, 2}, {"(p→q)", " RCP", 2, 3, -2}};
+    const std::vector<Case> cases = {
+        {"Detaches", {{"p", " Axiom", 1, 0, -1}, {"q", " Axiom", 2, 0, -1}, {"(p→q)", " Axiom", 3, 0, -1}}, {}, 3,
+         O::kDetached, "p", "q", 1},
+        {"FirstUsableAntecedent",
+         {{"r", " Axiom", 1, 0, -1}, {"p", " Axiom", 2, 0, -1}, {"(p→(q→r))", " Axiom", 3, 0, -1},
+          {"q", " Axiom", 4, 0, -1}, {"(r→p)", " R1", 1, 2, 0}, {"p", " R1", 5, 1, 0}},
+         {}, 3, O::kDetached, "p", "(q→r)", 2},
+        {"OperandsKeepTheirPrefixes", {{"~p", " Axiom", 1, 0, -1}, {"(~p→~(x)(q→r))", " Axiom", 2, 0, -1}}, {}, 2,
+         O::kDetached, "~p", "~(x)(q→r)", 1},
+        {"AntecedentBelow", {{"(p→q)", " Axiom", 1, 0, -1}, {"p", " Axiom", 2, 0, -1}}, {}, 1, O::kDetached, "p", "q", 2},
+        {"ExactText", {{"(qvp)", " Axiom", 1, 0, -1}, {"((pvq)→r)", " Axiom", 2, 0, -1}}, {}, 2, O::kNoAntecedent,
+         "(pvq)", "", 0},
+        {"AntecedentOnlyInAClosedProof", closedProof, {}, 1, O::kNoAntecedent, "p", "", 0},
+        {"ImplicationInAClosedProof",
+         {{"p", " Axiom", 1, 0, -1}, {"q", " HP", 2, 0, 1}, {"(p→r)", " R1", 1, 2, 2}, {"(q→(p→r))", " RCP", 2, 3, -2}},
+         {}, 3, O::kCannotPerform, "", "", 0},
+        {"InsideAnOpenProofItsLinesServe", {{"(p→q)", " Axiom", 1, 0, -1}, {"p", " HP", 2, 0, 1}}, {2}, 1,
+         O::kDetached, "p", "q", 2},
+        {"OutsideItTheyDoNot", {{"(p→q)", " Axiom", 1, 0, -1}, {"p", " HP", 2, 0, 1}}, {}, 1, O::kNoAntecedent, "p",
+         "", 0},
+        // Letters behind the whole implication, as a line from an old file
+        // may have them: no implication.
+        {"NoWholeFormula", {{"p", " Axiom", 1, 0, -1}, {"(p→q)r", " Axiom", 2, 0, -1}}, {}, 2, O::kCannotPerform, "",
+         "", 0},
+        {"NoFormula", {{"p", " Axiom", 1, 0, -1}, {"(p→q", " Axiom", 2, 0, -1}}, {}, 2, O::kCannotPerform, "", "", 0},
+        {"TheRowAfterTheLastLine", {{"(p→q)", " Axiom", 1, 0, -1}}, {}, 2, O::kCannotPerform, "", "", 0},
+        {"NoLineNumber", {{"(p→q)", " Axiom", 1, 0, -1}}, {}, 0, O::kCannotPerform, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        const RuleOneResult r = Detach(System(c.lines, c.open), c.major, StandardSlotTemplate());
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        EXPECT_EQ(r.antecedent, Cp(c.antecedent)) << c.name;
+        EXPECT_EQ(r.consequent, Cp(c.consequent)) << c.name;
+        EXPECT_EQ(r.minorLine, c.minor) << c.name;
+    }
+    for (const char* formula : {"~(p→q)", "(x)(φx→σx)", "(p+q)", "p", "(pvq)", "((p→q)=r)"}) {
+        const RuleOneResult r =
+            Detach(System({{"p", " Axiom", 1, 0, -1}, {formula, " Axiom", 2, 0, -1}}), 2, StandardSlotTemplate());
+        EXPECT_EQ(r.outcome, O::kCannotPerform) << formula;
+    }
 }
 
-TEST(RuleOne, MatchesTheExactText) {
-    Bench b;
-    const Screen shown = RuleOne(b, {{"(qvp)", " Axiom", 1, 0, -1}, {"((pvq)→r)", " Axiom", 2, 0, -1}}, 2, {kEnter});
-    EXPECT_EQ(shown.RowText(15).substr(0, 20), "Cannot find: (pvq)  ");
-    EXPECT_EQ(b.program.system.lineCount, 2);
-}
-
-TEST(RuleOne, IgnoresAnAntecedentInAClosedProof) {
-    Bench b;
-    const Screen shown = RuleOne(b,
-                                 {{"(p→q)", " Axiom", 1, 0, -1},
-                                  {"p", " HP", 2, 0, 1},
-                                  {"q", " R1", 1, 2, 2},
-                                  {"(p→q)", " RCP", 2, 3, -2}},
-                                 1, {kEnter});
-    EXPECT_EQ(shown.RowText(15).substr(0, 16), "Cannot find: p  ");
-    EXPECT_EQ(b.program.system.lineCount, 4);
-}
-
-TEST(RuleOne, InsideAnOpenProofUsesItsLines) {
-    Bench b;
-    RuleOne(b, {{"(p→q)", " Axiom", 1, 0, -1}, {"p", " HP", 2, 0, 1}}, 1, {kEnter});
-    b.program.system.hypothesisDepth = 1;
-    b.program.system.hypothesisStack[1] = 2;
-    b.program.system.currentScope = 2;
-    ASSERT_EQ(b.program.system.lineCount, 2);  // no proof was open during the first try
-    b.console.Keys({kEnter});
-    RuleOneCommand(b.program);
-    EXPECT_EQ(b.program.system.line(3), (ProofLine{"q", " R1", 1, 2, 2}));
-}
-
-TEST(RuleOne, EscAtTheQuestionCreatesNothing) {
-    Bench b;
-    RuleOne(b, {{"p", " Axiom", 1, 0, -1}, {"(p→q)", " Axiom", 2, 0, -1}}, 2, {kEsc});
-    EXPECT_EQ(b.program.system.lineCount, 2);
-    EXPECT_EQ(b.screen().RowText(15), std::string(80, ' '));
-}
-
-TEST(RuleOne, FromTheMainBar) {
-    Session s;
-    s.console.Keys({"y", "p", kEnter, "y", "(p", F(1), "q)", kEnter, "y", kEnter, kDown, F(4), kEnter});
-    s.Start();
-    ASSERT_EQ(s.program.system.lineCount, 3);
-    EXPECT_EQ(s.program.system.line(3), (ProofLine{"q", " R1", 2, 1, 0}));
-    EXPECT_EQ(CellsUtf8(s.screen(), 4, 2, 5), "  3 q");
-    EXPECT_EQ(CellsUtf8(s.screen(), 4, 60, 9), "║ 2, 1 R1");
+// What is left behind the scratch line and past the last line is never a
+// premise.
+TEST(Detach, ReadsOnlyTheLinesOfTheSystem) {
+    ProofSystem sys = System({{"(p→q)", " Axiom", 1, 0, -1}});
+    sys.SetFormula(0, "p");
+    sys.SetFormula(2, "p");
+    const RuleOneResult r = Detach(sys, 1, StandardSlotTemplate());
+    EXPECT_EQ(r.outcome, DetachOutcome::kNoAntecedent);
+    sys.SetFormula(2, Cp("(p→q)"));
+    EXPECT_EQ(Detach(sys, 2, StandardSlotTemplate()).outcome, DetachOutcome::kCannotPerform);
 }
 
 }  // namespace

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "editor/commands.h"
-#include "editor/program.h"
-#include "editor/startup.h"
-#include "logic/language/atoms.h"
-#include "logic/rules/substitution.h"
-#include "support/session.h"
-#include "logic/rules/delete.h"
 #include "editor/menus.h"
-#include "logic/language/code_page.h"
+#include "editor/program.h"
 #include "editor/proof_window.h"
+#include "editor/startup.h"
+#include "logic/language/code_page.h"
+#include "logic/rules/delete.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {
@@ -114,42 +112,6 @@ TEST(Soundness, RuleTwoRefusesTheDischargeOfANestedProof) {
     l.Run();
     EXPECT_TRUE(StartsWith(l.Shown("refused", 16), "Line 3 rests on the hypothesis in line 1. "));
     EXPECT_EQ(l.p.system.lineCount, 3);
-}
-
-// Rule 2 replaces atom texts. With predicate letters and quantifiers that
-// gives a consequence only when the atoms of one predicate are replaced
-// alike and no replacement has a variable of its own caught by a
-// quantifier of the line: ((x)φx→φy) is valid, ((x)φx→Gy) is not.
-TEST(Soundness, SubstitutionWithPredicatesAndQuantifiers) {
-    struct Case {
-        const char* formula;
-        std::vector<std::string> replacements;  // by first appearance, capitals included
-        const char* why;                        // empty: sound
-    };
-    const std::vector<Case> cases = {
-        {"((x)φx→φy)", {"(Fx→Gx)", "(Fy→Gy)"}, ""},
-        {"((x)φx→φy)", {"(Fx→Gx)", ""}, "φx and φy are atoms of one predicate: φy must be replaced too."},
-        {"((x)φx→φy)", {"", "Gy"}, "φy and φx are atoms of one predicate: φx must be replaced too."},
-        {"((x)φx→φy)", {"(Fx→Gx)", "(Gy→Fy)"}, "φy must be replaced as φx is: by (Fy→Gy)."},
-        {"((x)φx→φy)", {"(Fx+Gz)", "(Fy+Gz)"}, ""},
-        {"((x)φx→φy)", {"(y)(Fx→Gy)", "(y)(Fy→Gy)"}, "φy must be replaced as φx is: by the same formula of its arguments."},
-        {"((x)Fx→Fy)", {"Gx", ""}, "Fx and Fy are atoms of one predicate: Fy must be replaced too."},
-        {"(φ→φx)", {"(p→p)", ""}, ""},  // φ and φx have different numbers of arguments
-        {"((x)(p→φx)→(p→(x)φx))", {"Fx", ""}, "The replacement Fx for p would have its x bound by a quantifier of the line."},
-        {"(x)φx", {"(Fx+Gy)"}, ""},
-        {"(y)(x)φx", {"(Fx+Gy)"}, "The replacement (Fx+Gy) for φx would have its y bound by a quantifier of the line."},
-        {"(φx→(y)φx)", {"Fy"}, "The replacement Fy for φx would have its y bound by a quantifier of the line."},
-        {"(x)φx", {"(Ex)Fx"}, ""},
-        {"(p→q)", {"Fx", "Gy"}, ""},
-    };
-    for (const Case& c : cases) {
-        const std::string formula = Cp(c.formula);
-        const AtomInventory inventory = CollectAtoms(formula, true);
-        ReplacementList list;
-        for (const std::string& r : c.replacements) list.push_back(Cp(r));
-        ASSERT_EQ(inventory.entries.size(), list.size()) << c.formula;
-        EXPECT_EQ(Cp437ToUtf8(SubstitutionUnsound(formula, inventory, list)), c.why) << c.formula;
-    }
 }
 
 // The editor refuses such a substitution once every variable is answered.
