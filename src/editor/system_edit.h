@@ -25,8 +25,4 @@ int IsOutOfScope(const Program& p, int lineNumber);
 void ResetSystem(Program& p);
 void NewSystemCommand(Program& p);
 
-// Whether Delete takes line d: a line with a first reference, not the
-// discharge of an outermost proof, and either in scope or a hypothesis.
-bool MayDeleteLine(const Program& p, int d);
-
 }  // namespace corvane
