@@ -24,7 +24,7 @@ inline constexpr int kMaxFormulaLength = 254;
 inline constexpr int kHypothesisStackSize = 20;
 inline constexpr int kJumpListSize = 16;
 
-// The text store behind FreeTextMemory.
+// The text store: the texts of the lines beside the program's other texts.
 inline constexpr std::size_t kTextStoreBytes = 640 * 1024;
 // InsertLine refuses a line at or below this much free text memory.
 inline constexpr long kCreateLineReserve = 1500;
@@ -156,7 +156,7 @@ struct LineInsertion {
 };
 
 // Makes one line at the wanted place, `freeText` being the bytes of the
-// text store that are still free (FreeTextMemory). The end of the system
+// text store that are still free. The end of the system
 // is always a place. A line put before others moves them one place down:
 // every reference, the scope of every line that names a hypothesis (the
 // markers of hypothesis and discharge lines stay as they are), the
