@@ -1,6 +1,5 @@
 // The editor's work on its system: line creation with its dialog, the scope
-// test of the system as it is being edited, the text memory, New, and the
-// test of the line Delete may take.
+// test of the system as it is being edited, the text memory, and New.
 #pragma once
 
 #include <string>
@@ -9,7 +8,8 @@ namespace corvane {
 
 struct Program;
 
-// Bytes still free in the text store.
+// Bytes still free in the text store: what the lines, the templates, the
+// system's name, the printer settings, the path and the marked block leave.
 long FreeTextMemory(const Program& p);
 
 // Adds one line. `position` is the wanted line number (0 = ask the user,
@@ -24,9 +24,5 @@ int IsOutOfScope(const Program& p, int lineNumber);
 
 void ResetSystem(Program& p);
 void NewSystemCommand(Program& p);
-
-// Whether Delete takes line d: a line with a first reference, not the
-// discharge of an outermost proof, and either in scope or a hypothesis.
-bool MayDeleteLine(const Program& p, int d);
 
 }  // namespace corvane

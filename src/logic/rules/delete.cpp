@@ -1,16 +1,7 @@
-// Delete, Occamize and Mem.
 #include "logic/rules/delete.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
-
-#include "editor/commands.h"
-#include "editor/program.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
-#include "editor/system_edit.h"
 
 namespace corvane {
 
@@ -22,8 +13,6 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // The number of lines the system holds, never more than the store has.
 int LineCount(const ProofSystem& system) { return std::clamp(system.lineCount, 0, maxLines); }
-
-bool IsLine(const ProofSystem& system, int i) { return i >= 1 && i <= LineCount(system); }
 
 // Whether `ref`, held by line `holder`, names a line: an earlier one.
 bool NamesEarlierLine(int ref, int holder) { return ref >= 1 && ref < holder; }
@@ -208,7 +197,7 @@ int NumberAfterRemoval(int lineNumber, const std::vector<int>& removed) {
 }
 
 bool OpensProof(const ProofSystem& system, int i) {
-    if (!IsLine(system, i)) return false;
+    if (!system.IsLine(i)) return false;
     const ProofLine& line = system.line(i);
     return IsHypothesisLine(line) && line.ref1 == i;
 }
@@ -234,22 +223,21 @@ void ReadOpenProofs(ProofSystem& system) {
     system.currentScope = depth > 0 ? StackEntry(system, depth) : 0;
 }
 
-bool MayDeleteLine(const Program& p, int d) {
-    const ProofSystem& system = p.system;
-    if (!IsLine(system, d)) return false;
+bool MayDeleteLine(const ProofSystem& system, int d) {
+    if (!system.IsLine(d)) return false;
     const ProofLine& line = system.line(d);
     if (line.ref1 == 0) return false;
     if (line.scope == kScopeOuterDischarge) return false;
-    return IsOutOfScope(p, d) == 0 || IsHypothesisLine(line);
+    return IsOutOfScope(system, d) == 0 || IsHypothesisLine(line);
 }
 
 std::vector<int> DeleteLine(ProofSystem& system, int d) {
-    if (!IsLine(system, d)) return {};
+    if (!system.IsLine(d)) return {};
     return TakeOut(system, LinesToDelete(system, d));
 }
 
 std::vector<bool> LinesNeeded(const ProofSystem& system, int t) {
-    if (!IsLine(system, t)) return {};
+    if (!system.IsLine(t)) return {};
     const ProofNesting nesting = ReadNesting(system);
     std::vector<bool> needed(At(LineCount(system)) + 1, false);
     std::vector<int> pending;
@@ -272,87 +260,10 @@ std::vector<bool> LinesNeeded(const ProofSystem& system, int t) {
 }
 
 std::vector<int> OccamizeLines(ProofSystem& system, int t) {
-    if (!IsLine(system, t)) return {};
+    if (!system.IsLine(t)) return {};
     std::vector<bool> removed = LinesNeeded(system, t);
     removed.flip();
     return TakeOut(system, removed);
-}
-
-namespace {
-
-// The marked line and the substitution editor's source line follow the
-// removals; a removed marked line ends the marking.
-void FollowRemovals(Program& p, const std::vector<int>& removed) {
-    ViewState& v = p.view;
-    const int marked = v.blockLine;
-    v.blockLine = NumberAfterRemoval(v.blockLine, removed);
-    p.substitution.sourceLine = NumberAfterRemoval(p.substitution.sourceLine, removed);
-    if (marked > 0 && v.blockLine == 0) {
-        v.blockText.clear();
-        ShowWorkLineNumber(p);
-        p.screen().SetColour(p.settings.colour1, p.settings.colour2);
-    } else if (v.blockLine != marked) {
-        ShowWorkLineNumber(p);
-        ShowWorkLine(p);
-    }
-}
-
-}  // namespace
-
-void DeleteCommand(Program& p) {
-    const int d = p.view.currentLine;
-    if (!MayDeleteLine(p, d)) {
-        ShowMessage(p, "Cannot delete this line.");
-        DrawBars(p, p.menu.menuLevel, 0);
-        return;
-    }
-    FollowRemovals(p, DeleteLine(p.system, d));
-    ViewState& v = p.view;
-    v.colDelta = -kMaxFormulaLength;
-    v.lineDelta = 0;
-    ApplyMove(p);
-    // The cursor stays on the first formula column whichever key started
-    // the command.
-    v.cursorCol = v.newCol;
-    v.cursorRow = v.newRow;
-    DrawBars(p, p.menu.menuLevel, 0);
-}
-
-void OccamizeCommand(Program& p) {
-    const int t = p.view.currentLine;
-    DrawBars(p, kBarContinue, 3);
-    ClearRows(p, 15, 17);
-    Screen& s = p.screen();
-    s.Locate(15, 1);
-    s.Print("WARNING:  This function deletes all lines which are not used in proving");
-    s.Locate(16, 1);
-    s.Print("          the current line.");
-    WaitKey(p, 0, 0, 1);
-    if (p.input.keyKind == 1 && p.input.keyCode == kKeyEnter) {
-        PleaseWait(p);
-        s.SetColour(p.settings.colour1, p.settings.colour2);
-        FollowRemovals(p, OccamizeLines(p.system, t));
-    }
-    ViewState& v = p.view;
-    v.topLine = 1;
-    v.cursorRow = 2;
-    v.cursorCol = 6;
-    v.newRow = 2;
-    v.newCol = 6;
-    v.scrollOffset = 1;
-    // The key that answered the warning moves nothing.
-    ComputedMove(p, 0);
-    RefreshWindow(p);
-    DrawBars(p, p.menu.menuLevel, 0);
-}
-
-void MemCommand(Program& p) {
-    ClearRows(p, 15, 17);
-    p.screen().Print("Free Memory = " + NumberText(FreeTextMemory(p)) + " ");
-    DrawBars(p, kBarContinue, 3);
-    WaitKey(p, 0, 0, 1);
-    ClearRows(p, 15, 17);
-    DrawBars(p, p.menu.menuLevel, 0);
 }
 
 }  // namespace corvane

@@ -1,14 +1,14 @@
 // Taking lines out of a system: one line with every line resting on it, or
 // every line that the proof of one line does not use. The rewriting is
-// done here on the system alone; the commands around it (Delete, Occamize,
-// Mem) are in delete.cpp.
+// done here on the system alone; the commands around it (Delete, Occamize)
+// are the editor's tool commands.
 //
 // A removal first decides every line that goes, then takes them all out in
 // one pass: the lines left close up in their order, and every reference,
 // scope, template line and line number held outside the system that named
 // a line left names it under its new number. The scope markers of
 // hypothesis lines (1) and discharge lines (2, -2) are kinds, not line
-// numbers: they stay as they are, exactly as CreateLine keeps them when it
+// numbers: they stay as they are, exactly as InsertLine keeps them when it
 // inserts. The open proofs are then read off what is left.
 //
 // Delete takes a conditional proof as a whole or not at all: a removed
@@ -34,8 +34,6 @@
 
 namespace corvane {
 
-struct Program;
-
 // A line number held outside the system (the marked line, the source line
 // of the substitution editor, a template line) after the lines `removed`
 // (ascending, numbered as before the removal) were taken out: lowered by
@@ -50,6 +48,10 @@ bool OpensProof(const ProofSystem& system, int i);
 // Reads the open conditional proofs off the lines, as Load does: the
 // open-proof stack, its depth and currentScope.
 void ReadOpenProofs(ProofSystem& system);
+
+// Whether Delete takes line d: a line with a first reference, not the
+// discharge of an outermost proof, and either in scope or a hypothesis.
+bool MayDeleteLine(const ProofSystem& system, int d);
 
 // Delete on the system: removes line d and every line that rests on it,
 // directly or through other removed lines, with the whole conditional

@@ -1,6 +1,7 @@
 // Search and Jump: which lines match a search text in each of the three
 // modes, the row that lists them, and where Jump puts a line in the window.
-// Plain functions; SearchCommand and JumpCommand are the screen around them.
+// Plain functions; SearchCommand and JumpCommand, the editor's tool
+// commands, are the screen around them and read the typed answers.
 #pragma once
 
 #include <functional>
@@ -17,9 +18,9 @@ inline constexpr int kSearchLineMatch = 1;  // the formula equals the text
 inline constexpr int kSearchWhereUsed = 2;  // the text occurs in the formula
 inline constexpr int kSearchForm = 3;       // the text's form occurs in the formula's form
 
-// The mode an answer asks for: its numeric value when that is 1, 2 or 3,
-// otherwise 0 (ask again).
-int SearchModeOf(std::string_view answer);
+// The mode an answer asks for, given the number it reads as: that number
+// when it is 1, 2 or 3, otherwise 0 (ask again).
+int SearchModeOf(double value);
 
 // The form of a formula: each atom renamed p, q, r, ... in the order of its
 // first occurrence. Capital predicate letters count as atoms only when
@@ -47,10 +48,10 @@ std::vector<int> FindMatches(const ProofSystem& system, int start, std::string_v
 // blank, its number and a blank. Empty when nothing was found.
 std::string FoundText(const std::vector<int>& found);
 
-// The line a typed jump names: the typed number rounded down; text that is
-// no number names line 0. Numbers far outside every system are held at
-// -1 and maxLines + 1, which name no line either.
-int TypedJumpTarget(std::string_view typed);
+// The line a typed jump names, given the number the answer reads as (0 for
+// text that is no number): that number rounded down. Numbers far outside
+// every system are held at -1 and maxLines + 1, which name no line either.
+int TypedJumpTarget(double typed);
 
 // The next entry of the jump list, round and round (jumpIndex moves on);
 // 0 when the list is empty.

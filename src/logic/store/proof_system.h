@@ -1,15 +1,15 @@
 // The system: up to 1000 numbered lines with their justifications, the
-// lines they were derived from and their conditional-proof scope.
+// lines they were derived from and their conditional-proof scope; the test
+// of which lines may serve as premises; and the making of a new line.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
-
-struct Program;
 
 // Values of ProofLine::scope.
 inline constexpr int kScopeAxiom = -1;
@@ -24,9 +24,9 @@ inline constexpr int kMaxFormulaLength = 254;
 inline constexpr int kHypothesisStackSize = 20;
 inline constexpr int kJumpListSize = 16;
 
-// The text store behind FreeTextMemory.
+// The text store: the texts of the lines beside the program's other texts.
 inline constexpr std::size_t kTextStoreBytes = 640 * 1024;
-// CreateLine refuses a line at or below this much free text memory.
+// InsertLine refuses a line at or below this much free text memory.
 inline constexpr long kCreateLineReserve = 1500;
 // The main loop stops taking commands at or below this much.
 inline constexpr long kMainLoopReserve = 1256;
@@ -66,6 +66,10 @@ struct ProofSystem {
     ProofLine& line(int n) { return lines.at(static_cast<std::size_t>(n)); }
     const ProofLine& line(int n) const { return lines.at(static_cast<std::size_t>(n)); }
 
+    // Whether n names a line of the system: 1 .. lineCount, and never a
+    // slot past the store, whatever lineCount says.
+    bool IsLine(int n) const { return n >= 1 && n <= lineCount && n <= maxLines; }
+
     // The writers of the slots' texts.
     void SetLine(int n, ProofLine value);
     void SetFormula(int n, std::string formula);
@@ -75,6 +79,10 @@ struct ProofSystem {
     void MoveLine(int from, int to);
     // Every slot emptied.
     void ClearLines();
+    // The system as a new one: no lines, no open proof, no wanted line
+    // position, no templates, an empty jump list. The text store keeps its
+    // capacity.
+    void Reset();
 
     // The bytes of the formulas and justifications of all slots, scratch
     // slot included, as the writers have kept them: no walk over the slots.
@@ -112,5 +120,53 @@ int HypothesisUnder(const ProofSystem& sys, int lineNumber);
 // 1 when the line may not serve as a premise, else 0: the test of the
 // system as it stands, read from currentScope and the open-proof stack.
 int IsOutOfScope(const ProofSystem& system, int lineNumber);
+
+// A line to be made, and the place it is wanted at.
+struct NewLine {
+    std::string formula;
+    std::string justification;
+    int ref1 = 0;
+    int ref2 = 0;
+    int position = 0;    // the wanted line number
+    // An axiom takes the scope kScopeAxiom and goes where it is wanted
+    // among the lines, or after the last one when that names no place;
+    // any other line takes currentScope and only a place that is after the
+    // axioms, its premises and the innermost open hypothesis.
+    bool axiom = false;
+};
+
+// Why InsertLine made no line, in the order it asks.
+enum class LineRefusal {
+    kNone,
+    kSystemFull,     // maxLines lines already
+    kPlace,          // the wanted position is no place the line may take
+    kTooLarge,       // the formula is longer than kMaxFormulaLength
+    kMemoryLow,      // at most kCreateLineReserve bytes of text memory free
+    kTextsDoNotFit,  // the formula and justification are larger than what is free
+};
+
+struct LineInsertion {
+    int line = 0;  // the number of the new line; 0 when none was made
+    LineRefusal refusal = LineRefusal::kNone;
+    // The program's message for the refusal, one row; empty when a line
+    // was made, and for kPlace, where the editor asks for another place.
+    std::string_view message;
+
+    bool operator==(const LineInsertion&) const = default;
+};
+
+// Makes one line at the wanted place, `freeText` being the bytes of the
+// text store that are still free. The end of the system
+// is always a place. A line put before others moves them one place down:
+// every reference, the scope of every line that names a hypothesis (the
+// markers of hypothesis and discharge lines stay as they are), the
+// open-proof stack, currentScope and the template lines follow. The new
+// line is then the jump list's one entry. A refused line changes nothing.
+LineInsertion InsertLine(ProofSystem& system, const NewLine& line, long freeText);
+
+// A line number held outside the system (the marked line, the source line
+// of the substitution editor) after InsertLine put a line at `inserted`
+// before the lines there: one higher from `inserted` on.
+int NumberAfterInsertion(int lineNumber, int inserted);
 
 }  // namespace corvane

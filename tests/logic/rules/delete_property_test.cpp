@@ -1,7 +1,7 @@
 // Delete and Occamize on systems built at random by the rule functions,
 // as the editor's commands build them: axioms, hypotheses and discharges,
 // detachment, substitution and Definition 1, lines placed above later ones
-// wherever CreateLine takes them, proofs nested up to the deepest the
+// wherever InsertLine takes them, proofs nested up to the deepest the
 // editor opens and proofs left open. After every Delete of a line the
 // command would take and every Occamize, the system saves to a file that
 // Load takes back unchanged, and the checker finds every line derived.
@@ -22,12 +22,10 @@
 #include "logic/rules/definitions.h"
 #include "logic/rules/rule_one.h"
 #include "logic/rules/substitution.h"
+#include "logic/language/code_page.h"
+#include "logic/rules/delete.h"
 #include "logic/store/proof_system.h"
 #include "support/session.h"
-#include "logic/rules/delete.h"
-#include "logic/language/code_page.h"
-#include "editor/proof_window.h"
-#include "editor/system_edit.h"
 
 namespace corvane::test {
 namespace {
@@ -81,12 +79,7 @@ struct Reached {
     SystemFileRefusal refusal;
     const std::optional<std::vector<ProofLine>> lines = ParseSystemFile(FormatSystemFile(sys), &refusal);
     if (!lines) return ::testing::AssertionFailure() << "the file is refused: " << refusal.reason;
-    for (int i = 1; i <= loaded.lineCount; ++i) loaded.ClearLine(i);
-    loaded.lineCount = 0;
-    loaded.axiomCount = 0;
-    loaded.hypothesisDepth = 0;
-    loaded.hypothesisStack.fill(0);
-    loaded.currentScope = 0;
+    loaded.Reset();
     if (!InstallLines(loaded, *lines, &refusal)) {
         return ::testing::AssertionFailure() << "Load refuses the file: " << refusal.reason;
     }
@@ -104,10 +97,7 @@ struct Reached {
 
 class RandomSystem {
 public:
-    RandomSystem(Bench& bench, std::uint32_t seed, Reached& reached)
-        : b_(bench), p_(bench.program), random_(seed), reached_(reached) {
-        ResetSystem(p_);
-    }
+    RandomSystem(std::uint32_t seed, Reached& reached) : random_(seed), reached_(reached) {}
 
     // One step: a new line most of the time, else a Delete or an Occamize
     // of the system built so far, which must save, load and check. Whether
@@ -125,17 +115,21 @@ public:
         return removed;
     }
 
-    const ProofSystem& sys() const { return p_.system; }
+    const ProofSystem& sys() const { return system_; }
 
 private:
-    Bench& b_;
-    Program& p_;
+    ProofSystem system_;
     std::mt19937 random_;
     Reached& reached_;
     ProofSystem loaded_;
     const SlotTemplate slotTemplate_ = StandardSlotTemplate();
 
-    ProofSystem& system() { return p_.system; }
+    ProofSystem& system() { return system_; }
+
+    // What the text store has left once the lines' texts are in.
+    long FreeText() const {
+        return static_cast<long>(sys().textCapacity) - static_cast<long>(sys().LineTextBytes());
+    }
 
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
     template <typename T>
@@ -156,8 +150,8 @@ private:
         return out;
     }
 
-    // A place CreateLine takes without asking: after the axioms, the
-    // premises and the innermost open hypothesis; most often the end.
+    // A place InsertLine takes: after the axioms, the premises and the
+    // innermost open hypothesis; most often the end.
     int Place(int ref1, int ref2) {
         const int end = sys().lineCount + 1;
         const int lowest = std::max({sys().axiomCount, ref1, ref2, Innermost()}) + 1;
@@ -168,9 +162,11 @@ private:
     void Create(const std::string& formula, const std::string& justification, int ref1, int ref2, int position) {
         const int before = sys().lineCount;
         if (position <= before) ++reached_.insertions;
-        CreateLine(p_, formula, justification, ref1, ref2, position);
-        ASSERT_EQ(sys().lineCount, before + 1) << "CreateLine refused " << Cp437ToUtf8(formula);
-        b_.console.pauses.clear();
+        const LineInsertion made =
+            InsertLine(system(), NewLine{formula, justification, ref1, ref2, position, false}, FreeText());
+        ASSERT_EQ(made.refusal, LineRefusal::kNone) << "InsertLine refused " << Cp437ToUtf8(formula);
+        ASSERT_EQ(made.line, position);
+        ASSERT_EQ(sys().lineCount, before + 1);
     }
 
     void Grow() {
@@ -195,11 +191,10 @@ private:
     void Axiom() {
         ProofSystem& s = system();
         ++s.axiomCount;
-        s.pendingLine = -1;
         const int before = s.lineCount;
-        int position = s.axiomCount;
-        CreateLine(p_, Cp(Pick(kFormulas)), " Axiom", s.axiomCount, 0, position);
-        b_.console.pauses.clear();
+        const LineInsertion made =
+            InsertLine(s, NewLine{Cp(Pick(kFormulas)), " Axiom", s.axiomCount, 0, s.axiomCount, true}, FreeText());
+        ASSERT_EQ(made.line, s.axiomCount);
         ASSERT_EQ(s.lineCount, before + 1);
     }
 
@@ -274,7 +269,7 @@ private:
     bool Delete() {
         std::vector<int> candidates;
         for (int d = 1; d <= sys().lineCount; ++d) {
-            if (MayDeleteLine(p_, d)) candidates.push_back(d);
+            if (MayDeleteLine(sys(), d)) candidates.push_back(d);
         }
         if (candidates.empty()) return false;
         // Earlier lines have more resting on them; the last one is often
@@ -348,7 +343,6 @@ private:
 TEST(DeleteProperty, EveryDeleteAndOccamizeLeavesASystemThatLoadsAndChecks) {
     constexpr int kSeeds = 60;
     constexpr int kStepsPerSeed = 150;
-    Bench bench;
     ProofSystem loaded;
     Reached reached;
     auto failure = [](std::uint32_t seed, int step, const std::vector<ProofLine>& before, const ProofSystem& after) {
@@ -356,7 +350,7 @@ TEST(DeleteProperty, EveryDeleteAndOccamizeLeavesASystemThatLoadsAndChecks) {
                "after:\n" + Describe(LinesOf(after));
     };
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        RandomSystem system(bench, seed, reached);
+        RandomSystem system(seed, reached);
         for (int step = 1; step <= kStepsPerSeed; ++step) {
             const std::vector<ProofLine> before = LinesOf(system.sys());
             const bool removed = system.Step();

@@ -1,72 +1,83 @@
+#include "logic/store/proof_system.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
-#include "logic/store/proof_system.h"
 #include "support/session.h"
-#include "editor/menus.h"
-#include "editor/system_edit.h"
 
-namespace corvane::test {
+namespace corvane {
+
+// How a failed comparison shows the outcome of InsertLine.
+static void PrintTo(const LineInsertion& made, std::ostream* os) {
+    *os << "{line " << made.line << ", refusal " << static_cast<int>(made.refusal) << ", \"" << made.message << "\"}";
+}
+
+namespace test {
 namespace {
 
 const std::string kImp(1, '\x1A');
 
-// A system of ten lines: three axioms, a derived line, a conditional proof
-// opened at line 6 that is still open, and lines inside it.
-void TenLines(Program& p) {
-    AddLine(p, "p", " Axiom", 1, 0, kScopeAxiom);
-    AddLine(p, "(p" + kImp + "q)", " Axiom", 2, 0, kScopeAxiom);
-    AddLine(p, "(q" + kImp + "r)", " Axiom", 3, 0, kScopeAxiom);
-    AddLine(p, "q", " R1", 2, 1, 0);
-    AddLine(p, "r", " R1", 3, 4, 0);
-    AddLine(p, "s", " HP", 6, 0, kScopeHypothesis);
-    AddLine(p, "(s+q)", " DR2", 6, 4, 6);
-    AddLine(p, "(s+r)", " DR2", 6, 5, 6);
-    AddLine(p, "t", " HP", 9, 0, kScopeHypothesis);
-    AddLine(p, "(t+s)", " DR2", 9, 6, 9);
-    p.system.hypothesisDepth = 2;
-    p.system.hypothesisStack[1] = 6;
-    p.system.hypothesisStack[2] = 9;
-    p.system.currentScope = 9;
+// Plenty of text memory, far from every limit.
+constexpr long kRoomy = 100000;
+
+void Append(ProofSystem& sys, ProofLine line) { sys.SetLine(++sys.lineCount, std::move(line)); }
+
+void Open(ProofSystem& sys, const std::vector<int>& open) {
+    sys.hypothesisDepth = static_cast<int>(open.size());
+    sys.hypothesisStack.fill(0);
+    for (std::size_t k = 0; k < open.size(); ++k) sys.hypothesisStack[k + 1] = open[k];
+    sys.currentScope = open.empty() ? 0 : open.back();
 }
 
-TEST(CreateLine, AppendsWithoutAQuestionAndShowsTheCount) {
-    Bench b;
-    TenLines(b.program);
-    int position = 11;
-    CreateLine(b.program, "(t+r)", " DR2", 9, 5, position);
-    const ProofSystem& sys = b.program.system;
+// A system of ten lines: three axioms, two derived lines, a conditional
+// proof opened at line 6 that is still open, and a proof inside it opened
+// at line 9, open too.
+ProofSystem TenLines() {
+    ProofSystem sys;
+    Append(sys, {"p", " Axiom", 1, 0, kScopeAxiom});
+    Append(sys, {"(p" + kImp + "q)", " Axiom", 2, 0, kScopeAxiom});
+    Append(sys, {"(q" + kImp + "r)", " Axiom", 3, 0, kScopeAxiom});
+    Append(sys, {"q", " R1", 2, 1, 0});
+    Append(sys, {"r", " R1", 3, 4, 0});
+    Append(sys, {"s", " HP", 6, 0, kScopeHypothesis});
+    Append(sys, {"(s+q)", " DR2", 6, 4, 6});
+    Append(sys, {"(s+r)", " DR2", 6, 5, 6});
+    Append(sys, {"t", " HP", 9, 0, kScopeHypothesis});
+    Append(sys, {"(t+s)", " DR2", 9, 6, 9});
+    sys.axiomCount = 3;
+    Open(sys, {6, 9});
+    return sys;
+}
+
+// ---------------------------------------------------------------------------
+// InsertLine
+
+TEST(InsertLine, AppendsAndMakesTheNewLineTheJumpTarget) {
+    ProofSystem sys = TenLines();
+    sys.jumpList[1] = 4;
+    sys.jumpList[2] = 7;
+    sys.jumpCount = 2;
+    sys.jumpIndex = 2;
+    const LineInsertion made = InsertLine(sys, NewLine{"(t+r)", " DR2", 9, 5, 11, false}, kRoomy);
+    EXPECT_EQ(made, (LineInsertion{11, LineRefusal::kNone, {}}));
     EXPECT_EQ(sys.lineCount, 11);
-    EXPECT_EQ(sys.line(11), (ProofLine{"(t+r)", " DR2", 9, 5, 9}));
-    EXPECT_EQ(position, 11);
-    EXPECT_EQ(sys.pendingLine, 0);
+    EXPECT_EQ(sys.line(11), (ProofLine{"(t+r)", " DR2", 9, 5, 9}));  // inside the open proof of line 9
+    EXPECT_EQ(sys.line(10), (ProofLine{"(t+s)", " DR2", 9, 6, 9}));
     EXPECT_EQ(sys.jumpList[1], 11);
     EXPECT_EQ(sys.jumpCount, 1);
-    ASSERT_EQ(b.console.pauses.size(), 1u);
-    const PauseRecord& pause = b.console.pauses[0];
-    EXPECT_EQ(pause.seconds, 1);
-    EXPECT_EQ(pause.screen.RowText(24).substr(75, 4), "  11");
-    EXPECT_EQ(pause.screen.At(24, 76).fg, 7);
-    EXPECT_EQ(pause.screen.At(24, 76).bg, 0);
-    // Afterwards the main bar shows the count in the bar colours.
-    EXPECT_EQ(b.screen().RowText(24).substr(75, 4), "  11");
-    EXPECT_EQ(b.screen().At(24, 79).bg, 7);
+    ExpectTextBytesKept(sys);
 }
 
-TEST(CreateLine, AxiomInsertedBeforeDerivedLinesRenumbersEverything) {
-    Bench b;
-    Program& p = b.program;
-    TenLines(p);
-    p.system.templateLine[1] = 5;
-    p.system.templateLine[2] = 2;
-    p.view.blockLine = 8;
-    p.system.pendingLine = -1;
-    p.system.axiomCount = 4;
-    int position = p.system.axiomCount;
-    CreateLine(p, "(r" + kImp + "s)", " Axiom", 4, 0, position);
+TEST(InsertLine, AnAxiomBeforeDerivedLinesRenumbersEverythingThatNamesThem) {
+    ProofSystem sys = TenLines();
+    sys.templateLine = {0, 5, 2};
+    sys.axiomCount = 4;  // as Axiom counts the new one before it is made
+    const LineInsertion made = InsertLine(sys, NewLine{"(r" + kImp + "s)", " Axiom", 4, 0, 4, true}, kRoomy);
+    EXPECT_EQ(made, (LineInsertion{4, LineRefusal::kNone, {}}));
 
-    const ProofSystem& sys = p.system;
     EXPECT_EQ(sys.lineCount, 11);
     EXPECT_EQ(sys.line(3), (ProofLine{"(q" + kImp + "r)", " Axiom", 3, 0, kScopeAxiom}));
     EXPECT_EQ(sys.line(4), (ProofLine{"(r" + kImp + "s)", " Axiom", 4, 0, kScopeAxiom}));
@@ -80,165 +91,177 @@ TEST(CreateLine, AxiomInsertedBeforeDerivedLinesRenumbersEverything) {
     EXPECT_EQ(sys.hypothesisStack[1], 7);
     EXPECT_EQ(sys.hypothesisStack[2], 10);
     EXPECT_EQ(sys.currentScope, 10);  // still the innermost open hypothesis
-    EXPECT_EQ(sys.templateLine[1], 6);
-    EXPECT_EQ(sys.templateLine[2], 2);
-    EXPECT_EQ(p.view.blockLine, 9);
+    EXPECT_EQ(sys.templateLine, (std::array<int, 3>{0, 6, 2}));
     EXPECT_EQ(sys.jumpList[1], 4);
-    EXPECT_EQ(sys.pendingLine, 0);
-    EXPECT_EQ(b.console.KeysLeft(), 0u);  // no question in axiom mode
+    EXPECT_EQ(sys.jumpCount, 1);
+    ExpectTextBytesKept(sys);
 }
 
-TEST(CreateLine, AsksForThePositionUntilItIsAcceptable) {
-    Bench b;
-    Program& p = b.program;
-    TenLines(p);
-    p.system.hypothesisDepth = 0;
-    p.system.currentScope = 0;
-    b.console.Snap("question");
-    b.console.Keys({"5", kEnter});
-    b.console.Snap("again");
-    b.console.Keys({"8", kEnter});
-    int position = 0;
-    CreateLine(p, "(p+r)", " DR2", 3, 7, position);
-
-    const Screen& question = b.console.snaps.at("question");
-    EXPECT_EQ(RowUtf8(question, 15).substr(0, 15), "Create line 11 ");
-    EXPECT_EQ(question.Col(), 13);
-    EXPECT_EQ(question.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
-    EXPECT_EQ(question.RowText(23).substr(0, 66), std::string(66, ' '));
-    EXPECT_EQ(RowUtf8(b.console.snaps.at("again"), 15).substr(0, 15), "Create line 11 ");
-
-    EXPECT_EQ(position, 8);
-    EXPECT_EQ(p.system.lineCount, 11);
-    EXPECT_EQ(p.system.line(8), (ProofLine{"(p+r)", " DR2", 3, 7, 0}));
-    EXPECT_EQ(p.system.line(9).formula, "(s+r)");
-    EXPECT_EQ(p.system.line(9).ref1, 6);  // below the insertion: unchanged
-    EXPECT_EQ(p.system.line(11).ref2, 6);
-    EXPECT_EQ(p.system.jumpList[1], 8);
-    EXPECT_EQ(b.Row(24).substr(0, 5), "Def 1");
+TEST(InsertLine, ADerivedLineGoesWhereItIsWantedAfterItsPremises) {
+    ProofSystem sys = TenLines();
+    Open(sys, {});
+    const LineInsertion made = InsertLine(sys, NewLine{"(p+r)", " DR2", 3, 7, 8, false}, kRoomy);
+    EXPECT_EQ(made.line, 8);
+    EXPECT_EQ(sys.line(8), (ProofLine{"(p+r)", " DR2", 3, 7, 0}));
+    EXPECT_EQ(sys.line(9), (ProofLine{"(s+r)", " DR2", 6, 5, 6}));  // below the insertion: unchanged
+    EXPECT_EQ(sys.line(11), (ProofLine{"(t+s)", " DR2", 10, 6, 10}));
 }
 
-TEST(CreateLine, EnterAtTheQuestionAppends) {
-    Bench b;
-    TenLines(b.program);
-    b.program.system.hypothesisDepth = 0;
-    b.program.system.currentScope = 0;
-    b.console.Keys({kEnter});
-    int position = 0;
-    CreateLine(b.program, "u", " R1", 3, 7, position);
-    EXPECT_EQ(position, 11);
-    EXPECT_EQ(b.program.system.line(11).formula, "u");
+// An axiom wanted where no line is goes after the last line; so does one
+// wanted nowhere.
+TEST(InsertLine, AnAxiomWantedPastTheLinesGoesAtTheEnd) {
+    for (const int wanted : {0, -1, 12, 1000, maxLines + 5}) {
+        ProofSystem sys = TenLines();
+        const LineInsertion made = InsertLine(sys, NewLine{"u", " Axiom", 11, 0, wanted, true}, kRoomy);
+        EXPECT_EQ(made.line, 11) << wanted;
+        EXPECT_EQ(sys.line(11), (ProofLine{"u", " Axiom", 11, 0, kScopeAxiom})) << wanted;
+        EXPECT_EQ(sys.line(10).ref1, 9) << wanted;
+    }
 }
 
-TEST(CreateLine, NoPositionAtOrBeforeAnOpenHypothesis) {
-    Bench b;
-    TenLines(b.program);  // hypotheses at 6 and 9 are open
-    b.console.Keys({"9", kEnter, "10", kEnter});
-    int position = 0;
-    CreateLine(b.program, "u", " R1", 1, 0, position);
-    EXPECT_EQ(position, 10);
-    EXPECT_EQ(b.program.system.line(10).formula, "u");
-    EXPECT_EQ(b.program.system.line(10).scope, 9);
+struct PlaceCase {
+    const char* name;
+    std::vector<int> open;  // open hypotheses of TenLines, outermost first
+    int ref1;
+    int ref2;
+    int position;
+    bool taken;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class PlaceCases : public ::testing::TestWithParam<PlaceCase> {};
+
+// The place of a line that is no axiom: after the axioms, after both its
+// premises and after the innermost open hypothesis, at most one past the
+// last line. A refused place changes nothing and carries no message: the
+// editor asks for another.
+TEST_P(PlaceCases, ALineTakesOnlyAPlaceAfterWhatItRestsOn) {
+    const PlaceCase& c = GetParam();
+    ProofSystem sys = TenLines();
+    Open(sys, c.open);
+    const ProofSystem before = sys;
+    const LineInsertion made = InsertLine(sys, NewLine{"u", " R1", c.ref1, c.ref2, c.position, false}, kRoomy);
+    if (c.taken) {
+        EXPECT_EQ(made, (LineInsertion{c.position, LineRefusal::kNone, {}}));
+        EXPECT_EQ(sys.line(c.position).formula, "u");
+        EXPECT_EQ(sys.lineCount, 11);
+        // The lines from the place on are one further down, none lost.
+        for (int i = 1; i <= before.lineCount; ++i) {
+            EXPECT_EQ(sys.line(i < c.position ? i : i + 1).formula, before.line(i).formula) << i;
+        }
+        ExpectTextBytesKept(sys);
+    } else {
+        EXPECT_EQ(made, (LineInsertion{0, LineRefusal::kPlace, {}}));
+        EXPECT_EQ(sys, before);
+    }
 }
 
-TEST(CreateLine, EscAtTheQuestionCreatesNothing) {
-    Bench b;
-    TenLines(b.program);
-    const ProofSystem before = b.program.system;
-    b.program.system.pendingLine = 4;
-    b.console.Keys({"2", kEnter, kEsc});
-    CreateLine(b.program, "u", " R1", 3, 7, b.program.system.pendingLine);
-    ProofSystem after = b.program.system;
-    EXPECT_EQ(after.pendingLine, 0);
-    after.pendingLine = before.pendingLine;
-    EXPECT_EQ(after, before);
-    EXPECT_TRUE(b.console.pauses.empty());
-    EXPECT_EQ(b.Row(24).substr(0, 5), "Def 1");
+INSTANTIATE_TEST_SUITE_P(
+    InsertLine, PlaceCases,
+    ::testing::Values(PlaceCase{"JustAfterTheAxioms", {}, 1, 0, 4, true},
+                      PlaceCase{"AmongTheAxioms", {}, 1, 0, 3, false},
+                      PlaceCase{"BeforeTheFirstLine", {}, 1, 0, 1, false},
+                      PlaceCase{"NoPlaceAsked", {}, 1, 0, 0, false},
+                      PlaceCase{"ANegativePlace", {}, 1, 0, -4, false},
+                      PlaceCase{"JustAfterTheSecondPremise", {}, 1, 7, 8, true},
+                      PlaceCase{"AtTheSecondPremise", {}, 1, 7, 7, false},
+                      PlaceCase{"BeforeTheFirstPremise", {}, 6, 2, 5, false},
+                      PlaceCase{"AtTheEnd", {}, 1, 0, 11, true},
+                      PlaceCase{"TwoPastTheEnd", {}, 1, 0, 12, false},
+                      PlaceCase{"AtTheInnermostOpenHypothesis", {6, 9}, 1, 0, 9, false},
+                      PlaceCase{"JustAfterTheInnermostOpenHypothesis", {6, 9}, 1, 0, 10, true},
+                      PlaceCase{"BetweenTheOpenHypotheses", {6, 9}, 1, 0, 8, false},
+                      PlaceCase{"AtTheEndInsideTheProofs", {6, 9}, 1, 0, 11, true},
+                      // A hypothesis names itself: the end takes it all the same.
+                      PlaceCase{"ALineNamingItselfAtTheEnd", {6, 9}, 11, 0, 11, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    int lines;          // lines of the system, axioms all
+    NewLine line;
+    long freeText;
+    LineRefusal refusal;
+    std::string_view message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalCases : public ::testing::TestWithParam<RefusalCase> {};
+
+// Each refusal with its message, and what just passes; where a line fails
+// more than one test, the first in the order the program asks them.
+TEST_P(RefusalCases, RefusesWithTheProgramsMessageAndChangesNothing) {
+    const RefusalCase& c = GetParam();
+    ProofSystem sys;
+    for (int i = 1; i <= c.lines; ++i) Append(sys, {"p", " Axiom", i, 0, kScopeAxiom});
+    sys.axiomCount = c.lines;
+    const ProofSystem before = sys;
+    const LineInsertion made = InsertLine(sys, c.line, c.freeText);
+    EXPECT_EQ(made.refusal, c.refusal);
+    EXPECT_EQ(made.message, c.message);
+    if (c.refusal == LineRefusal::kNone) {
+        EXPECT_EQ(made.line, c.lines + 1);
+        EXPECT_EQ(sys.lineCount, c.lines + 1);
+        EXPECT_EQ(sys.line(c.lines + 1).formula, c.line.formula);
+        ExpectTextBytesKept(sys);
+    } else {
+        EXPECT_EQ(made.line, 0);
+        EXPECT_EQ(sys, before);
+    }
 }
 
-TEST(CreateLine, FormulaOf254CharactersFitsAnd255DoNot) {
-    Bench b;
-    int position = 1;
-    CreateLine(b.program, std::string(254, 'p'), " Axiom", 1, 0, position);
-    EXPECT_EQ(b.program.system.lineCount, 1);
+const std::string kFull = "You have reached the maximum number of lines.";
+const std::string kTooLarge = "New line is too large.  Cannot create.";
+const std::string kMemoryLow = "Cannot add line to system.  Out of memory.";
+const std::string kOutOfMemory = "Out of memory.";
 
-    b.console.Snap("refused");
-    b.console.Keys({kEnter});
-    position = 2;
-    CreateLine(b.program, std::string(255, 'p'), " Axiom", 2, 0, position);
-    EXPECT_EQ(b.program.system.lineCount, 1);
-    EXPECT_EQ(b.console.snaps.at("refused").RowText(15).substr(0, 39), "New line is too large.  Cannot create. ");
-    EXPECT_EQ(b.program.system.line(2), ProofLine{});
-}
-
-TEST(CreateLine, RefusesWhenTextMemoryIsLow) {
-    Bench b;
-    TenLines(b.program);
-    const long used = static_cast<long>(b.program.system.textCapacity) - FreeTextMemory(b.program);
-    b.program.system.textCapacity = static_cast<std::size_t>(used + 1500);
-    const ProofSystem before = b.program.system;
-    b.console.Snap("refused");
-    b.console.Keys({kEnter});
-    int position = 11;
-    CreateLine(b.program, "u", " R1", 1, 0, position);
-    EXPECT_EQ(b.program.system, before);
-    EXPECT_EQ(b.console.snaps.at("refused").RowText(15).substr(0, 43), "Cannot add line to system.  Out of memory. ");
-
-    b.program.system.textCapacity += 1;  // 1501 bytes free: accepted
-    b.console.Keys({kEnter});
-    CreateLine(b.program, "u", " R1", 1, 0, position);
-    EXPECT_EQ(b.program.system.lineCount, 11);
-}
-
-TEST(CreateLine, StorageFailureLeavesTheSystemExactlyAsBefore) {
-    Bench b;
-    Program& p = b.program;
-    TenLines(p);
-    const long used = static_cast<long>(p.system.textCapacity) - FreeTextMemory(p);
-    p.system.textCapacity = static_cast<std::size_t>(used + 1600);
-    p.system.pendingLine = -1;
-    p.system.axiomCount = 4;
-    ProofSystem before = p.system;
-    b.console.Snap("message");
-    b.console.Keys({kEnter});
-    int position = 4;
-    // A justification longer than what is left of the store.
-    EXPECT_THROW(CreateLine(p, "p", " " + std::string(2000, 'j'), 4, 0, position), CommandAborted);
-    EXPECT_EQ(b.console.snaps.at("message").RowText(15).substr(0, 15), "Out of memory. ");
-    EXPECT_EQ(p.system.pendingLine, 0);
-    p.system.pendingLine = -1;
-    EXPECT_EQ(p.system, before);
-}
-
-TEST(CreateLine, NeverWritesPastTheLastLine) {
-    Bench b;
-    for (int i = 1; i <= maxLines; ++i) AddLine(b.program, "p", " Axiom", i, 0, kScopeAxiom);
-    b.console.Keys({kEnter});
-    int position = maxLines + 1;
-    CreateLine(b.program, "q", " R1", 1, 0, position);
-    EXPECT_EQ(b.program.system.lineCount, maxLines);
-    EXPECT_EQ(b.program.system.line(maxLines).formula, "p");
-}
+INSTANTIATE_TEST_SUITE_P(
+    InsertLine, RefusalCases,
+    ::testing::Values(
+        RefusalCase{"TheLastLineOfTheStore", maxLines - 1, {"q", " R1", 1, 0, maxLines, false}, kRoomy,
+                    LineRefusal::kNone, ""},
+        RefusalCase{"TheStoreFull", maxLines, {"q", " R1", 1, 0, maxLines + 1, false}, kRoomy,
+                    LineRefusal::kSystemFull, kFull},
+        RefusalCase{"TheStoreFullForAnAxiom", maxLines, {"q", " Axiom", 1, 0, 1, true}, kRoomy,
+                    LineRefusal::kSystemFull, kFull},
+        // Asked before the place: no question for a line that cannot be made.
+        RefusalCase{"TheStoreFullAndNoPlace", maxLines, {"q", " R1", 1, 0, 0, false}, kRoomy,
+                    LineRefusal::kSystemFull, kFull},
+        RefusalCase{"AFormulaOf254", 2, {std::string(254, 'p'), " Axiom", 3, 0, 3, true}, kRoomy,
+                    LineRefusal::kNone, ""},
+        RefusalCase{"AFormulaOf255", 2, {std::string(255, 'p'), " Axiom", 3, 0, 3, true}, kRoomy,
+                    LineRefusal::kTooLarge, kTooLarge},
+        // The place is settled before the size: the editor asks first.
+        RefusalCase{"TooLargeAndNoPlace", 2, {std::string(255, 'p'), " R1", 1, 0, 1, false}, kRoomy,
+                    LineRefusal::kPlace, ""},
+        RefusalCase{"TooLargeAndLowMemory", 2, {std::string(255, 'p'), " R1", 1, 0, 3, false}, 10,
+                    LineRefusal::kTooLarge, kTooLarge},
+        RefusalCase{"TheReserveLeft", 2, {"q", " R1", 1, 0, 3, false}, kCreateLineReserve, LineRefusal::kMemoryLow,
+                    kMemoryLow},
+        RefusalCase{"OneByteMoreThanTheReserve", 2, {"q", " R1", 1, 0, 3, false}, kCreateLineReserve + 1,
+                    LineRefusal::kNone, ""},
+        RefusalCase{"NoMemoryAtAll", 2, {"q", " R1", 1, 0, 3, false}, -20, LineRefusal::kMemoryLow, kMemoryLow},
+        RefusalCase{"TextsLargerThanWhatIsFree", 2, {"q", " " + std::string(1600, 'j'), 1, 0, 3, false}, 1600,
+                    LineRefusal::kTextsDoNotFit, kOutOfMemory},
+        RefusalCase{"TextsAsLargeAsWhatIsFree", 2, {"q", " " + std::string(1598, 'j'), 1, 0, 3, false}, 1600,
+                    LineRefusal::kNone, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Conditional proofs opened at lines 1 and 2: their markers 1 and 2 must
 // not be taken for line numbers when a line goes in at line 1.
-TEST(CreateLine, HypothesisAndDischargeMarkersAreNotRenumbered) {
-    Bench b;
-    Program& p = b.program;
-    AddLine(p, "p", " HP", 1, 0, kScopeHypothesis);          // open, outer
-    AddLine(p, "q", " HP", 2, 0, kScopeHypothesis);          // nested, closed
-    AddLine(p, "r", " R1", 2, 1, 2);                         // inside the nested proof
-    AddLine(p, "(q" + kImp + "r)", " RCP", 2, 3, kScopeNestedDischarge);
-    AddLine(p, "s", " R1", 4, 1, 1);                         // inside the outer proof
-    p.system.hypothesisDepth = 1;
-    p.system.hypothesisStack[1] = 1;
-    p.system.currentScope = 1;
-    p.system.pendingLine = -1;
-    p.system.axiomCount = 1;
-    int position = 1;
-    CreateLine(p, "(p" + kImp + "p)", " Axiom", 1, 0, position);
+TEST(InsertLine, HypothesisAndDischargeMarkersAreNotRenumbered) {
+    ProofSystem sys;
+    Append(sys, {"p", " HP", 1, 0, kScopeHypothesis});                       // open, outer
+    Append(sys, {"q", " HP", 2, 0, kScopeHypothesis});                       // nested, closed
+    Append(sys, {"r", " R1", 2, 1, 2});                                      // inside the nested proof
+    Append(sys, {"(q" + kImp + "r)", " RCP", 2, 3, kScopeNestedDischarge});  // closes it
+    Append(sys, {"s", " R1", 4, 1, 1});                                      // inside the outer proof
+    Open(sys, {1});
+    sys.axiomCount = 1;
+    ASSERT_EQ(InsertLine(sys, NewLine{"(p" + kImp + "p)", " Axiom", 1, 0, 1, true}, kRoomy).line, 1);
 
-    const ProofSystem& sys = p.system;
     EXPECT_EQ(sys.line(2), (ProofLine{"p", " HP", 2, 0, kScopeHypothesis}));
     EXPECT_EQ(sys.line(3), (ProofLine{"q", " HP", 3, 0, kScopeHypothesis}));
     EXPECT_EQ(sys.line(4), (ProofLine{"r", " R1", 3, 2, 3}));
@@ -248,59 +271,92 @@ TEST(CreateLine, HypothesisAndDischargeMarkersAreNotRenumbered) {
     EXPECT_EQ(sys.currentScope, 2);
 
     // The scope test still reads the proof correctly.
-    EXPECT_EQ(IsOutOfScope(p, 1), 0);  // the new axiom
-    EXPECT_EQ(IsOutOfScope(p, 2), 0);  // the open hypothesis
-    EXPECT_EQ(IsOutOfScope(p, 3), 1);  // the closed nested hypothesis
-    EXPECT_EQ(IsOutOfScope(p, 4), 1);  // inside the closed proof
-    EXPECT_EQ(IsOutOfScope(p, 5), 0);  // its discharge
-    EXPECT_EQ(IsOutOfScope(p, 6), 0);  // inside the open proof
+    EXPECT_EQ(IsOutOfScope(sys, 1), 0);  // the new axiom
+    EXPECT_EQ(IsOutOfScope(sys, 2), 0);  // the open hypothesis
+    EXPECT_EQ(IsOutOfScope(sys, 3), 1);  // the closed nested hypothesis
+    EXPECT_EQ(IsOutOfScope(sys, 4), 1);  // inside the closed proof
+    EXPECT_EQ(IsOutOfScope(sys, 5), 0);  // its discharge
+    EXPECT_EQ(IsOutOfScope(sys, 6), 0);  // inside the open proof
 }
+
+TEST(NumberAfterInsertion, RaisesTheNumbersFromTheNewLineOn) {
+    struct Case {
+        int before, after;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {-1, -1}, {1, 1}, {3, 3}, {4, 5}, {5, 6}, {999, 1000}}) {
+        EXPECT_EQ(NumberAfterInsertion(c.before, 4), c.after) << c.before;
+    }
+    EXPECT_EQ(NumberAfterInsertion(1, 1), 2);
+}
+
+// ---------------------------------------------------------------------------
+// The system as a whole
+
+TEST(ProofSystem, ResetLeavesANewSystemWithTheStoresCapacity) {
+    ProofSystem sys = TenLines();
+    sys.textCapacity = 5000;
+    sys.pendingLine = 4;
+    sys.templateLine = {1, 2, 3};
+    sys.templateText = {"x", "y", "z"};
+    sys.jumpList[3] = 5;
+    sys.jumpCount = 3;
+    sys.jumpIndex = 2;
+    sys.SetFormula(0, "scratch");
+    sys.Reset();
+    ProofSystem fresh;
+    fresh.textCapacity = 5000;
+    EXPECT_EQ(sys, fresh);
+    EXPECT_EQ(sys.LineTextBytes(), 0u);
+}
+
+TEST(ProofSystem, IsLineNamesOnlyTheLinesOfTheSystem) {
+    ProofSystem sys = TenLines();
+    for (const int n : {1, 5, 10}) EXPECT_TRUE(sys.IsLine(n)) << n;
+    for (const int n : {0, -1, 11, maxLines}) EXPECT_FALSE(sys.IsLine(n)) << n;
+    sys.lineCount = maxLines + 40;  // more lines than the store has
+    EXPECT_TRUE(sys.IsLine(maxLines));
+    EXPECT_FALSE(sys.IsLine(maxLines + 1));
+}
+
+// ---------------------------------------------------------------------------
+// IsOutOfScope
 
 // The discharge of a proof nested in another rests on the outer hypothesis:
 // once the outer proof is closed it serves no later proof.
 TEST(IsOutOfScope, ANestedDischargeGoesWithTheProofAroundIt) {
-    Bench b;
-    Program& p = b.program;
-    AddLine(p, "(a" + kImp + "s)", " Axiom", 1, 0, kScopeAxiom);
-    AddLine(p, "a", " HP", 2, 0, kScopeHypothesis);
-    AddLine(p, "p", " HP", 3, 0, kScopeHypothesis);
-    AddLine(p, "s", " R1", 1, 2, 3);
-    AddLine(p, "(p" + kImp + "s)", " RCP", 3, 4, kScopeNestedDischarge);
-    ProofSystem& sys = p.system;
-    sys.hypothesisDepth = 1;
-    sys.hypothesisStack[1] = 2;
-    sys.currentScope = 2;
-    EXPECT_EQ(IsOutOfScope(p, 5), 0);  // inside the proof around it
+    ProofSystem sys;
+    Append(sys, {"(a" + kImp + "s)", " Axiom", 1, 0, kScopeAxiom});
+    Append(sys, {"a", " HP", 2, 0, kScopeHypothesis});
+    Append(sys, {"p", " HP", 3, 0, kScopeHypothesis});
+    Append(sys, {"s", " R1", 1, 2, 3});
+    Append(sys, {"(p" + kImp + "s)", " RCP", 3, 4, kScopeNestedDischarge});
+    Open(sys, {2});
+    EXPECT_EQ(IsOutOfScope(sys, 5), 0);  // inside the proof around it
 
     // That proof closed, and another opened: line 5 is a line of a closed proof.
-    AddLine(p, "(a" + kImp + "(p" + kImp + "s))", " RCP", 2, 5, kScopeOuterDischarge);
-    AddLine(p, "q", " HP", 7, 0, kScopeHypothesis);
-    sys.hypothesisStack[1] = 7;
-    sys.currentScope = 7;
-    EXPECT_EQ(IsOutOfScope(p, 5), 1);
-    EXPECT_EQ(IsOutOfScope(p, 6), 0);  // the outer discharge stands outside every proof
-    EXPECT_EQ(IsOutOfScope(p, 1), 0);
+    Append(sys, {"(a" + kImp + "(p" + kImp + "s))", " RCP", 2, 5, kScopeOuterDischarge});
+    Append(sys, {"q", " HP", 7, 0, kScopeHypothesis});
+    Open(sys, {7});
+    EXPECT_EQ(IsOutOfScope(sys, 5), 1);
+    EXPECT_EQ(IsOutOfScope(sys, 6), 0);  // the outer discharge stands outside every proof
+    EXPECT_EQ(IsOutOfScope(sys, 1), 0);
 
     // Three deep: the discharge of the innermost proof serves the middle one
     // and any proof inside it, not the outermost alone.
-    Bench c;
-    Program& q = c.program;
-    AddLine(q, "a", " HP", 1, 0, kScopeHypothesis);
-    AddLine(q, "b", " HP", 2, 0, kScopeHypothesis);
-    AddLine(q, "c", " HP", 3, 0, kScopeHypothesis);
-    AddLine(q, "(c" + kImp + "c)", " RCP", 3, 3, kScopeNestedDischarge);
-    AddLine(q, "d", " HP", 5, 0, kScopeHypothesis);
-    ProofSystem& t = q.system;
-    t.hypothesisDepth = 3;
-    t.hypothesisStack = {0, 1, 2, 5};
-    t.currentScope = 5;
-    EXPECT_EQ(IsOutOfScope(q, 4), 0);  // its proof, line 2, is open
-    AddLine(q, "(d" + kImp + "d)", " RCP", 5, 5, kScopeNestedDischarge);
-    AddLine(q, "(b" + kImp + "(c" + kImp + "c))", " RCP", 2, 4, kScopeNestedDischarge);
+    ProofSystem t;
+    Append(t, {"a", " HP", 1, 0, kScopeHypothesis});
+    Append(t, {"b", " HP", 2, 0, kScopeHypothesis});
+    Append(t, {"c", " HP", 3, 0, kScopeHypothesis});
+    Append(t, {"(c" + kImp + "c)", " RCP", 3, 3, kScopeNestedDischarge});
+    Append(t, {"d", " HP", 5, 0, kScopeHypothesis});
+    Open(t, {1, 2, 5});
+    EXPECT_EQ(IsOutOfScope(t, 4), 0);  // its proof, line 2, is open
+    Append(t, {"(d" + kImp + "d)", " RCP", 5, 5, kScopeNestedDischarge});
+    Append(t, {"(b" + kImp + "(c" + kImp + "c))", " RCP", 2, 4, kScopeNestedDischarge});
     t.hypothesisDepth = 1;
     t.currentScope = 1;
-    EXPECT_EQ(IsOutOfScope(q, 4), 1);  // line 2's proof is closed now
-    EXPECT_EQ(IsOutOfScope(q, 7), 0);  // the discharge of line 2's proof is line 1's
+    EXPECT_EQ(IsOutOfScope(t, 4), 1);  // line 2's proof is closed now
+    EXPECT_EQ(IsOutOfScope(t, 7), 0);  // the discharge of line 2's proof is line 1's
 }
 
 struct ScopeCase {
@@ -317,14 +373,11 @@ class ScopeCases : public ::testing::TestWithParam<ScopeCase> {};
 
 TEST_P(ScopeCases, TellsWhetherALineMayServeAsPremise) {
     const ScopeCase& c = GetParam();
-    Bench b;
-    Program& p = b.program;
-    p.system.lineCount = 20;
-    p.system.SetLine(c.lineNumber, c.line);
-    p.system.hypothesisDepth = static_cast<int>(c.open.size());
-    for (std::size_t k = 0; k < c.open.size(); ++k) p.system.hypothesisStack[k + 1] = c.open[k];
-    p.system.currentScope = c.open.empty() ? 0 : c.open.back();
-    EXPECT_EQ(IsOutOfScope(p, c.lineNumber), c.expected);
+    ProofSystem sys;
+    sys.lineCount = 20;
+    sys.SetLine(c.lineNumber, c.line);
+    Open(sys, c.open);
+    EXPECT_EQ(IsOutOfScope(sys, c.lineNumber), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,51 +407,6 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"InsideOpenProofAtLineOne", {"p", " R1", 1, 0, 1}, 2, {1}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ResetSystem, EmptiesTheSystemAndKeepsTheSettings) {
-    Bench b;
-    Program& p = b.program;
-    TenLines(p);
-    p.view.cursorRow = 7;
-    p.view.cursorCol = 30;
-    p.view.topLine = 3;
-    p.view.scrollOffset = 40;
-    p.view.blockLine = 4;
-    p.view.blockText = "q";
-    p.view.displayMode = 2;
-    p.menu.menuLevel = kMenuFile;
-    p.settings.systemName = "MINE";
-    p.system.templateLine = {1, 2, 3};
-    p.system.templateText[0] = "x";
-    p.system.jumpList[3] = 5;
-    ResetSystem(p);
-    EXPECT_EQ(p.system.lineCount, 0);
-    EXPECT_EQ(p.system.axiomCount, 0);
-    EXPECT_EQ(p.system.hypothesisDepth, 0);
-    EXPECT_EQ(p.system.currentScope, 0);
-    EXPECT_EQ(p.system.line(1), ProofLine{});
-    EXPECT_EQ(p.system.line(10), ProofLine{});
-    EXPECT_EQ(p.system.templateLine, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(p.system.templateText[0], "");
-    EXPECT_EQ(p.system.jumpList[3], 0);
-    EXPECT_EQ(p.view.cursorRow, 2);
-    EXPECT_EQ(p.view.cursorCol, 6);
-    EXPECT_EQ(p.view.topLine, 1);
-    EXPECT_EQ(p.view.scrollOffset, 1);
-    EXPECT_EQ(p.view.blockLine, 0);
-    EXPECT_EQ(p.view.blockText, "");
-    EXPECT_EQ(p.view.displayMode, 2);
-    EXPECT_EQ(p.menu.menuLevel, kMenuFile);
-    EXPECT_EQ(p.settings.systemName, "MINE");
-}
-
-TEST(FreeTextMemory, CountsTheTextsOfTheLines) {
-    Bench b;
-    const long empty = FreeTextMemory(b.program);
-    EXPECT_LE(empty, static_cast<long>(kTextStoreBytes));
-    EXPECT_GT(empty, static_cast<long>(kTextStoreBytes) - 100);
-    AddLine(b.program, "(p+q)", " Axiom", 1, 0, kScopeAxiom);
-    EXPECT_EQ(FreeTextMemory(b.program), empty - 11);
-}
-
 }  // namespace
-}  // namespace corvane::test
+}  // namespace test
+}  // namespace corvane
