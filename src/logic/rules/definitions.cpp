@@ -5,6 +5,7 @@
 #include "logic/rules/block.h"
 #include "logic/store/proof_system.h"
 #include "editor/menus.h"
+#include "editor/program_procs.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
 #include "editor/system_edit.h"

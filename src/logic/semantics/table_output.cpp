@@ -11,6 +11,7 @@
 #include "editor/printer.h"
 #include "logic/files/system_file.h"
 #include "editor/menus.h"
+#include "editor/program_procs.h"
 #include "editor/proof_window.h"
 #include "ui/screen_procs.h"
 #include "editor/file_commands.h"
