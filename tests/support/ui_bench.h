@@ -2,7 +2,6 @@
 // program would decide for them is set by the test.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "support/script_console.h"
