@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "editor/commands.h"
 #include "editor/program.h"
