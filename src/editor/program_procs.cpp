@@ -1,10 +1,9 @@
 #include "editor/program_procs.h"
 
-#include <algorithm>
 #include <ostream>
 
 #include "editor/program.h"
-#include "logic/language/syntax.h"
+#include "logic/language/symbols.h"
 #include "ui/screen_procs.h"
 
 namespace corvane {
@@ -16,14 +15,6 @@ void WriteOutputLine(Program& p, std::string& text, int destination) {
     } else {
         if (p.outputFile2 != nullptr) *p.outputFile2 << text << "\r\n";
     }
-}
-
-std::string JoinSlots(const Program& p, int from, int to, int step) {
-    return JoinSlots(p.formula.formulaSlots, from, to, step);
-}
-
-std::string JoinSavedSlots(const Program& p, int from, int to, int step) {
-    return JoinSlots(p.formula.savedSlots, std::max(from, 1), std::min(to, kTemplateSlots), step);
 }
 
 void DefinitionRefused(Program& p, std::string_view word) {

@@ -1,6 +1,6 @@
 // The shared procedures that need the program's own state and not only the
-// screen: the lines of an output command, the formula slots joined, and the
-// message of a refused definition.
+// screen: the lines of an output command and the message of a refused
+// definition.
 #pragma once
 
 #include <string>
@@ -14,10 +14,6 @@ struct Program;
 // other destination writes it plainly to output file 2; a line end follows.
 // The implication sign is written as ">", in the caller's text too.
 void WriteOutputLine(Program& p, std::string& text, int destination);
-// The formula slots `from`, `from + step`, ... up to `to`, joined.
-std::string JoinSlots(const Program& p, int from, int to, int step);
-// The same of the slots saved from a first formula, within slots 1..40.
-std::string JoinSavedSlots(const Program& p, int from, int to, int step);
 // "Cannot perform Definition N." for the definition named by the last
 // character of `word`; the selected block stays the edited text.
 void DefinitionRefused(Program& p, std::string_view word);

@@ -107,23 +107,6 @@ TEST(Program, WriteOutputLineNeverWritesTheArrowByte) {
     EXPECT_EQ(disk.str(), "\"  1 (p>q)\"\r\n");
 }
 
-TEST(Program, JoinSlotsConcatenatesByStep) {
-    Bench b;
-    auto& slots = b.program.formula.formulaSlots;
-    slots[1] = "~";
-    slots[2] = "(x)";
-    slots[3] = "~~";
-    slots[9] = "~";
-    slots[11] = "p";
-    EXPECT_EQ(JoinSlots(b.program, 1, 9, 2), "~~~~");
-    EXPECT_EQ(JoinSlots(b.program, 1, 3, 1), "~(x)~~");
-    EXPECT_EQ(JoinSlots(b.program, 11, 24, 1), "p");
-    b.program.formula.savedSlots[26] = "q";
-    b.program.formula.savedSlots[34] = "~";
-    EXPECT_EQ(JoinSavedSlots(b.program, 26, 39, 1), "q~");
-    EXPECT_EQ(JoinSavedSlots(b.program, 26, 39, 8), "q~");
-}
-
 // "Create line " offers 1000 in its three places; what it reads is what it shows.
 TEST(Program, CreateLineShowsTheNumberItReads) {
     Bench b;
