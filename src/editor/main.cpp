@@ -1,12 +1,15 @@
 // corvane [SYSTEM] [FOREGROUND [BACKGROUND]]
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "editor/program.h"
-#include "editor/startup.h"
 #include "editor/recovery.h"
+#include "editor/startup.h"
+#include "logic/language/code_page.h"
 #include "ui/terminal_console.h"
 
 namespace {
@@ -23,6 +26,17 @@ void KeepBrokenPipesFromEndingTheProgram() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGPIPE, &action, nullptr);
+}
+
+// The screen is in code page 437, as formulas and files are.
+corvane::Glyphs Cp437Glyphs() {
+    corvane::Glyphs glyphs;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t glyph = corvane::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+        corvane::AppendUtf8(glyphs.utf8[static_cast<std::size_t>(byte)], glyph);
+    }
+    glyphs.byteOf = corvane::UnicodeToCp437;
+    return glyphs;
 }
 
 }  // namespace
@@ -44,7 +58,7 @@ int main(int argc, char** argv) {
     KeepBrokenPipesFromEndingTheProgram();
 
     try {
-        corvane::TerminalConsole console;
+        corvane::TerminalConsole console(Cp437Glyphs());
         corvane::Program program(console);
         int status = 0;
         std::string failure;

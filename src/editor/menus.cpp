@@ -2,11 +2,13 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "editor/commands.h"
 #include "editor/program.h"
-#include "ui/screen_procs.h"
 #include "editor/system_edit.h"
+#include "ui/bars.h"
+#include "ui/screen_procs.h"
 
 namespace corvane {
 
@@ -16,17 +18,29 @@ const std::string kLabelRows[4] = {
     "[F1]   [F2]   [F3]   [F4]   [F5]    [F6]  [F7]  [F8]  [F9]  [F10]  [ESC]       ",
     "End of truth table." + std::string(48, ' ') + "[ESC]       ",
     "Use up and down arrow keys to select file.                        ",
-    std::string(66, ' '),
+    kBlankLabels,
 };
 
+// The columns of the symbol bar's symbols, one under each key label.
+constexpr std::array<int, 10> kSymbolColumns = {2, 9, 16, 23, 30, 38, 44, 50, 56, 62};
+
+std::string SymbolsBar(const Program& p) {
+    std::string bar(67, ' ');
+    for (int key = 1; key <= 10; ++key) {
+        const unsigned char symbol = p.SymbolKey(key);
+        bar[static_cast<std::size_t>(kSymbolColumns[static_cast<std::size_t>(key - 1)] - 1)] =
+            symbol == 0 ? ' ' : static_cast<char>(symbol);
+    }
+    return bar + "Return      ";
+}
+
 std::string CommandBar(const Program& p, int b) {
-    const auto& sym = p.formula.symbolTable;
     switch (b) {
         case kMenuMain:
             return "Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit    " +
                    Padded(p.system.lineCount, 4);
         case kBarContinue:
-            return "Press [ENTER] to continue.                                         Return      ";
+            return kContinueBar;
         case kMenuOther:
             return "Def 4  Rule 3 Values Table  Replace CPon  CPoff Axiom Edit  File   Return      ";
         case kMenuEdit:
@@ -34,14 +48,13 @@ std::string CommandBar(const Program& p, int b) {
         case kMenuFile:
             return "Load   Save   New    Files  ChgDir  Erase Mkdir Other Edit  Print  Return      ";
         case kBarSymbols:
-            return " " + sym[0] + "      " + sym[1] + "      " + sym[2] + "      " + sym[3] +
-                   "      " + sym[6] + "       \xEB     \xE1     \xE5     \xE7     \xED     Return      ";
+            return SymbolsBar(p);
         default:
             return {};
     }
 }
 
-std::array<std::string, 5> PanelRows(const Program& p, int m) {
+std::array<std::string, kHelpRows> PanelRows(const Program& p, int m) {
     const auto& s = p.formula.symbolTable;
     const std::string& imp = s[0];
     const std::string& dis = s[1];
@@ -117,23 +130,13 @@ void ShowMenu(Program& p, int level) {
 }  // namespace
 
 void DrawBars(Program& p, int b, int t) {
-    Screen& s = p.screen();
-    s.SetColour(p.settings.colour1, p.settings.colour2);
-    if (t >= 0 && t <= 3) {
-        s.Locate(23, 1);
-        s.Print(kLabelRows[t]);
-        s.NewLine();
-    }
-    s.Locate(24, 1);
-    s.Print(CommandBar(p, b));
+    const std::string_view labels = t >= 0 && t <= 3 ? std::string_view(kLabelRows[t]) : std::string_view();
+    DrawBarRows(p, labels, CommandBar(p, b));
 }
 
 void HelpPanel(Program& p, int m) {
     if (m != kMenuMain && m != kMenuOther && m != kMenuEdit && m != kMenuFile) return;
-    Screen& s = p.screen();
-    s.SetColour(kMessageFg, kMessageBg);
-    s.Locate(18, 1);
-    for (const std::string& row : PanelRows(p, m)) s.Print(row);
+    DrawHelpRows(p, PanelRows(p, m));
 }
 
 MenuEntry FunctionKeyEntry(int menuLevel, int key) {

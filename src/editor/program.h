@@ -1,5 +1,8 @@
 // The whole state of one running program. Commands are free functions that
-// take this object and nothing else.
+// take this object and nothing else. The screen procedures take it as the
+// Ui it is: the console and the keys are there, and the program tells them
+// where the cursor rests, the frame colours, the symbols of the symbol bar
+// and how the bars look between commands.
 #pragma once
 
 #include <array>
@@ -14,7 +17,7 @@
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/truth_tables.h"
 #include "logic/store/proof_system.h"
-#include "ui/console.h"
+#include "ui/ui.h"
 
 namespace corvane {
 
@@ -22,10 +25,6 @@ inline const std::string proofsLabel = "PROOFS";
 // Horizontal, top-left, top-right, vertical, bottom-left, bottom-right.
 inline const std::string boxChars = "\xCD\xC9\xBB\xBA\xC8\xBC";
 inline const std::string dividerBoxChars = "\xCD\xCB\xBB\xBA\xCA\xBC";
-
-// Colours of messages and prompts.
-inline constexpr int kMessageFg = 7;
-inline constexpr int kMessageBg = 0;
 
 struct ViewState {
     int cursorRow = 2;     // 2..11
@@ -52,15 +51,6 @@ struct ViewState {
     int highlightEnd = 0;
 };
 
-struct InputState {
-    std::string keyText;
-    int keyKind = 0;  // 0 none, 1 ordinary, 2 extended
-    int keyCode = 0;
-    std::string editResult;
-    int editLength = 0;
-    int waitMode = 1;  // how the main loop waits for keys
-};
-
 struct MenuState {
     int menuLevel = 0;  // 0 main, 2 other functions, 3 edit, 4 file, 5 symbols
     int keyMode = 0;    // 1 while the substitution editor runs
@@ -83,17 +73,18 @@ struct KeyMove {
 
 inline constexpr int kKeyMoveCount = 257;
 
-struct Program {
-    explicit Program(Console& c) : console(c) {}
+struct Program final : Ui {
+    explicit Program(Console& c) : Ui(c) {}
 
-    Console& console;
-    Screen& screen() { return console.screen(); }
+    ScreenPlace HomeCursor() const override;
+    Colours FrameColours() const override;
+    unsigned char SymbolKey(int key) const override;
+    void RestoreBars() override;
 
     Settings settings;
     TruthTables tables;
     ProofSystem system;
     ViewState view;
-    InputState input;
     MenuState menu;
     FormulaWork formula;
     SubstitutionState substitution;

@@ -12,6 +12,7 @@
 #include "editor/commands.h"
 #include "editor/formula_entry.h"
 #include "editor/menus.h"
+#include "editor/program_procs.h"
 #include "editor/program.h"
 #include "editor/proof_window.h"
 #include "editor/rule_commands.h"

@@ -16,6 +16,7 @@
 #include "editor/commands.h"
 #include "editor/file_commands.h"
 #include "editor/menus.h"
+#include "editor/program_procs.h"
 #include "editor/printer.h"
 #include "editor/program.h"
 #include "editor/proof_window.h"

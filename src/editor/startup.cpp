@@ -50,9 +50,6 @@ int BlankFrom(std::string_view text, int from) {
     return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
 }
 
-// The settings and truth tables of the last Store, or the defaults.
-void ReadSettings(Program& p) { ReadParameterFile(p); }
-
 void ShowTitle(Program& p) {
     const Settings& st = p.settings;
     DrawBox(p, 10, 3, 60, 11, st.colour1, st.colour2, boxChars);
@@ -89,7 +86,8 @@ void Startup(Program& p, std::string commandLine) {
     s.SetColour(kMessageFg, kMessageBg);
     s.Clear();
 
-    ReadSettings(p);
+    // The settings and truth tables of the last Store, or the defaults.
+    ReadParameterFile(p);
     // What an earlier run left behind when it was killed in the middle of
     // a write.
     RemoveStrayTemporaries(".");

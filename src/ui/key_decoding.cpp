@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "logic/language/code_page.h"
 
 namespace corvane {
 
@@ -27,12 +26,12 @@ int SymbolBarCode(std::uint8_t byte) {
 
 }  // namespace
 
-std::string CharacterKey(char32_t c) {
+std::string CharacterKey(char32_t c, const Glyphs& glyphs) {
     if (c == 127 || c == 8) return Ordinary(8);
     if (c >= 1 && c <= 27) return Ordinary(static_cast<int>(c));
     if (c >= 32 && c <= 126) return Ordinary(static_cast<int>(c));
     if (c < 0x80) return {};
-    const std::optional<std::uint8_t> byte = UnicodeToCp437(c);
+    const std::optional<std::uint8_t> byte = glyphs.byteOf(c);
     if (!byte) return {};
     if (const int code = SymbolBarCode(*byte); code != 0) return Ordinary(code);
     if (*byte < 32) return {};

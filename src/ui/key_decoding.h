@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "ui/glyphs.h"
+
 namespace corvane {
 
 // The key text of one character that the terminal delivers, typed or
@@ -15,13 +17,13 @@ namespace corvane {
 //   the symbols of the symbol bar    the codes the line editor gets from
 //                                    F1 and F6..F10: → 128, δ 133, ß 134,
 //                                    σ 135, τ 136, φ 137
-//   another character that code      its byte
-//   page 437 has
+//   another character that the       its byte
+//   code page of `glyphs` has
 //
 // So a pasted "→" is the implication sign and not Ctrl+Z (byte 26 has the
 // arrow as its glyph); the glyphs of the other control bytes (☺ for 1, ♪
 // for 13, ← for 27, ...) give no key, so that no pasted character runs a
 // command.
-std::string CharacterKey(char32_t c);
+std::string CharacterKey(char32_t c, const Glyphs& glyphs);
 
 }  // namespace corvane

@@ -1,11 +1,11 @@
 // The 80 x 25 text screen that the program draws on.
 //
-// Every cell holds a code page 437 byte and a colour attribute. Writing
-// follows the old text-mode PRINT rule: a text that does not fit into the
-// rest of the row starts at column 1 of the next row, a text longer than a
-// row continues on the next rows, a line end moves to column 1 of the next
-// row, byte 29 moves the cursor one column left, and nothing ever scrolls.
-// Rows and columns count from 1.
+// Every cell holds a byte of the screen's code page (ui/glyphs.h) and a
+// colour attribute. Writing follows the old text-mode PRINT rule: a text
+// that does not fit into the rest of the row starts at column 1 of the next
+// row, a text longer than a row continues on the next rows, a line end
+// moves to column 1 of the next row, byte 29 moves the cursor one column
+// left, and nothing ever scrolls. Rows and columns count from 1.
 #pragma once
 
 #include <array>

@@ -1,18 +1,17 @@
 #include "ui/screen_procs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "editor/program.h"
-#include "logic/language/syntax.h"
-#include "editor/menus.h"
+#include "ui/bars.h"
 
 namespace corvane {
 
-void ClearRows(Program& p, int fromRow, int toRow) {
-    Screen& s = p.screen();
+void ClearRows(Ui& u, int fromRow, int toRow) {
+    Screen& s = u.screen();
     s.SetColour(kMessageFg, kMessageBg);
     const std::string blanks(Screen::kCols, ' ');
     for (int row = fromRow; row <= toRow; ++row) {
@@ -22,15 +21,15 @@ void ClearRows(Program& p, int fromRow, int toRow) {
     s.Locate(fromRow, 1);
 }
 
-void CenterText(Program& p, int row, std::string_view text) {
+void CenterText(Ui& u, int row, std::string_view text) {
     const int col = (Screen::kCols - static_cast<int>(text.size())) / 2;
-    p.screen().Locate(row, std::max(col, 1));
-    p.screen().Print(text);
+    u.screen().Locate(row, std::max(col, 1));
+    u.screen().Print(text);
 }
 
-void DrawBox(Program& p, int col, int row, int width, int height, int fg, int bg,
+void DrawBox(Ui& u, int col, int row, int width, int height, int fg, int bg,
              std::string_view frame) {
-    Screen& s = p.screen();
+    Screen& s = u.screen();
     const auto horizontal = static_cast<char>(frame[0]);
     const int inner = std::max(width - 2, 0);
     s.SetColour(fg, bg);
@@ -50,13 +49,14 @@ void DrawBox(Program& p, int col, int row, int width, int height, int fg, int bg
     s.Print(edge(frame[4], horizontal, frame[5]));
 }
 
-void FrameTitle(Program& p, std::string_view text, int row, int col, int width) {
-    Screen& s = p.screen();
+void FrameTitle(Ui& u, std::string_view text, int row, int col, int width) {
+    Screen& s = u.screen();
     // A title longer than the edge is cut so that it stays inside the frame.
     const int room = std::max(width - 5, 0);
     if (static_cast<int>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
     const int fill = width - static_cast<int>(text.size()) - 5;
-    s.SetColour(p.settings.colour1, p.settings.colour2);
+    const Colours frame = u.FrameColours();
+    s.SetColour(frame.fg, frame.bg);
     s.Locate(row, col);
     std::string title(1, ' ');
     title.append(text);
@@ -66,105 +66,87 @@ void FrameTitle(Program& p, std::string_view text, int row, int col, int width) 
     s.NewLine();
 }
 
-void ShowMessage(Program& p, std::string_view text, int kind) {
-    ClearRows(p, 15, 16);
+void ShowMessage(Ui& u, std::string_view text, int kind) {
+    ClearRows(u, 15, 16);
     if (kind == 1) {
-        p.screen().PrintGlyphs("Cannot find: " + std::string(text));
+        u.screen().PrintGlyphs("Cannot find: " + std::string(text));
     } else {
-        p.screen().Print(text);
+        u.screen().Print(text);
     }
-    DrawBars(p, 1, 3);
-    WaitKey(p, 0, 0, 1);
-    ClearRows(p, 15, 16);
-    DrawBars(p, p.menu.menuLevel, 0);
+    DrawBarRows(u, kBlankLabels, kContinueBar);
+    WaitKey(u, 0, 0, 1);
+    ClearRows(u, 15, 16);
+    u.RestoreBars();
 }
 
-void ShowMessageLines(Program& p, std::string_view first, std::string_view second) {
-    ClearRows(p, 15, 16);
-    p.screen().PrintGlyphs(first);
-    p.screen().Locate(16, 1);
-    p.screen().PrintGlyphs(second);
-    DrawBars(p, 1, 3);
-    WaitKey(p, 0, 0, 1);
-    ClearRows(p, 15, 16);
-    DrawBars(p, p.menu.menuLevel, 0);
+void ShowMessageLines(Ui& u, std::string_view first, std::string_view second) {
+    ClearRows(u, 15, 16);
+    u.screen().PrintGlyphs(first);
+    u.screen().Locate(16, 1);
+    u.screen().PrintGlyphs(second);
+    DrawBarRows(u, kBlankLabels, kContinueBar);
+    WaitKey(u, 0, 0, 1);
+    ClearRows(u, 15, 16);
+    u.RestoreBars();
 }
 
-void ShowPath(Program& p, std::string_view path) {
-    ClearRows(p, 15, 17);
-    p.screen().Print("Current path: " + std::string(path));
+void ShowPath(Ui& u, std::string_view path) {
+    ClearRows(u, 15, 17);
+    u.screen().Print("Current path: " + std::string(path));
 }
 
-void PleaseWait(Program& p) {
-    ClearRows(p, 15, 16);
-    p.screen().Print("Please wait...");
+void PleaseWait(Ui& u) {
+    ClearRows(u, 15, 16);
+    u.screen().Print("Please wait...");
 }
 
-void DefinitionRefused(Program& p, std::string_view word) {
-    p.input.editResult = p.view.blockText;
-    std::string message = "Cannot perform Definition ";
-    if (!word.empty()) message += word.back();
-    message += ".";
-    ShowMessage(p, message);
-}
-
-void WaitKey(Program& p, int col, int row, int mode) {
-    Screen& s = p.screen();
+void WaitKey(Ui& u, int col, int row, int mode) {
+    Screen& s = u.screen();
     if (mode == 1) {
-        s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
+        const ScreenPlace home = u.HomeCursor();
+        s.ShowCursor(home.row, home.col);
     } else if (mode == 2) {
         s.ShowCursor(row, col);
     }
-    // Mode 3 moves the cursor between the two places: to the proof cursor
-    // after a second, back after another, and on, a second at the proof
+    // Mode 3 moves the cursor between the two places: to the home cursor
+    // after a second, back after another, and on, a second at the home
     // cursor and two at the other place. Between the moves nothing wakes.
     int waitMs = 1000;
-    bool toProofCursor = true;
+    bool toHome = true;
     std::string key;
     for (;;) {
         if (mode != 3) {
-            key = p.console.WaitForKey(-1);
+            key = u.console.WaitForKey(-1);
             if (!key.empty()) break;
             continue;
         }
-        key = p.console.WaitForKey(waitMs);
+        key = u.console.WaitForKey(waitMs);
         if (!key.empty()) break;
-        if (toProofCursor) {
-            s.ShowCursor(p.view.cursorRow, p.view.cursorCol);
+        if (toHome) {
+            const ScreenPlace home = u.HomeCursor();
+            s.ShowCursor(home.row, home.col);
             waitMs = 1000;
         } else {
             s.ShowCursor(row, col);
             waitMs = 2000;
         }
-        toProofCursor = !toProofCursor;
+        toHome = !toHome;
     }
-    p.input.keyText = key;
-    p.input.keyKind = static_cast<int>(key.size());
-    p.input.keyCode = static_cast<unsigned char>(key.back());
+    u.input.keyText = key;
+    u.input.keyKind = static_cast<int>(key.size());
+    u.input.keyCode = static_cast<unsigned char>(key.back());
     s.HideCursor();
 }
 
-void WaitKeyHere(Program& p) { WaitKey(p, p.screen().Col(), p.screen().Row(), 2); }
+void WaitKeyHere(Ui& u) { WaitKey(u, u.screen().Col(), u.screen().Row(), 2); }
 
 namespace {
 
 // The character a key inserts into an edited line, or 0 for none. Extended
-// keys count 69 above their scan code.
-unsigned char InsertedChar(const Program& p, int code) {
-    switch (code) {
-        case 128: return static_cast<unsigned char>(p.formula.symbolTable[0][0]);
-        case 129: return static_cast<unsigned char>(p.formula.symbolTable[1][0]);
-        case 130: return static_cast<unsigned char>(p.formula.symbolTable[2][0]);
-        case 131: return static_cast<unsigned char>(p.formula.symbolTable[3][0]);
-        case 132: return static_cast<unsigned char>(p.formula.symbolTable[6][0]);
-        case 133: return 235;
-        case 134: return 225;
-        case 135: return 229;
-        case 136: return 231;
-        case 137: return 237;
-        case 153: return 27;
-        default: break;
-    }
+// keys count 69 above their scan code: F1..F10 are 128..137, Shift+F1 153.
+unsigned char InsertedChar(const Ui& u, int code) {
+    if (code >= 128 && code <= 137) return u.SymbolKey(code - 127);
+    if (code == 153) return 27;
     if (code >= 33 && code <= 126) return static_cast<unsigned char>(code);
     return 0;
 }
@@ -183,9 +165,9 @@ void ShowFillMarks(Screen& s, int count, int blanks = 0) {
 
 }  // namespace
 
-void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces) {
-    Screen& s = p.screen();
-    InputState& in = p.input;
+void LineEdit(Ui& u, int length, int mode, std::string& text, bool spaces) {
+    Screen& s = u.screen();
+    InputState& in = u.input;
     bool neutralKey = false;
     bool offerDropped = false;
     int offerWidth = 0;
@@ -199,7 +181,7 @@ void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces) 
             s.Print(text);
             s.Locate(row, col);
             offerWidth = static_cast<int>(text.size());
-            WaitKeyHere(p);
+            WaitKeyHere(u);
             if (in.keyCode == kKeyEnter) {
                 in.editResult = text;
                 in.editLength = static_cast<int>(text.size());
@@ -240,14 +222,14 @@ void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces) 
                     in.editResult.pop_back();
                     --in.editLength;
                 }
-            } else if (const unsigned char ch = spaces && code == ' ' && in.keyKind == 1 ? ' ' : InsertedChar(p, code); ch != 0) {
+            } else if (const unsigned char ch = spaces && code == ' ' && in.keyKind == 1 ? ' ' : InsertedChar(u, code); ch != 0) {
                 s.PrintChar(ch);
                 in.editResult.push_back(static_cast<char>(ch));
                 ++in.editLength;
             }
         }
         neutralKey = false;
-        WaitKeyHere(p);
+        WaitKeyHere(u);
     }
 
     if (in.keyCode == kKeyEsc) {
@@ -258,45 +240,28 @@ void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces) 
     }
 }
 
-int InputNumber(Program& p, int length, int col, int row, int hi, int lo, int deflt) {
+int InputNumber(Ui& u, int length, int col, int row, int hi, int lo, int deflt) {
     int value = -99;
     while (value < lo || value > hi) {
-        p.screen().Locate(row, col);
+        u.screen().Locate(row, col);
         std::string empty;
-        LineEdit(p, length, 0, empty);
-        if (p.input.editResult.empty()) {
+        LineEdit(u, length, 0, empty);
+        if (u.input.editResult.empty()) {
             value = deflt;
         } else {
-            const double v = std::floor(NumericValue(p.input.editResult));
+            const double v = std::floor(NumericValue(u.input.editResult));
             value = static_cast<int>(std::clamp(v, -1e9, 1e9));
         }
-        if (lo >= hi || p.input.keyCode == kKeyEsc) break;
+        if (lo >= hi || u.input.keyCode == kKeyEsc) break;
     }
-    p.screen().Locate(row, col - 1);
-    p.screen().Print(NumberText(value) + std::string(static_cast<std::size_t>(std::max(length, 0)), ' '));
+    u.screen().Locate(row, col - 1);
+    u.screen().Print(NumberText(value) + std::string(static_cast<std::size_t>(std::max(length, 0)), ' '));
     return value;
 }
 
 std::string ReplaceChar(std::string text, char find, char replacement) {
     std::replace(text.begin(), text.end(), find, replacement);
     return text;
-}
-
-void WriteOutputLine(Program& p, std::string& text, int destination) {
-    text = ReplaceChar(text, kImplies, '>');
-    if (destination == 1) {
-        if (p.outputFile1 != nullptr) *p.outputFile1 << '"' << text << '"' << "\r\n";
-    } else {
-        if (p.outputFile2 != nullptr) *p.outputFile2 << text << "\r\n";
-    }
-}
-
-std::string JoinSlots(const Program& p, int from, int to, int step) {
-    return JoinSlots(p.formula.formulaSlots, from, to, step);
-}
-
-std::string JoinSavedSlots(const Program& p, int from, int to, int step) {
-    return JoinSlots(p.formula.savedSlots, std::max(from, 1), std::min(to, kTemplateSlots), step);
 }
 
 double NumericValue(std::string_view text) {

@@ -2,12 +2,13 @@
 // boxes, messages, the key reader, the line editor and the number prompt.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace corvane {
+#include "ui/ui.h"
 
-struct Program;
+namespace corvane {
 
 inline constexpr std::uint8_t kFillMark = 254;
 
@@ -16,43 +17,40 @@ inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyBackspace = 8;
 
 // Light grey on black; each row gets 80 blanks; cursor to (from, 1), hidden.
-void ClearRows(Program& p, int fromRow, int toRow);
+void ClearRows(Ui& u, int fromRow, int toRow);
 // The text at column (80 - length) / 2 in the current colours.
-void CenterText(Program& p, int row, std::string_view text);
+void CenterText(Ui& u, int row, std::string_view text);
 // A filled frame; `frame` holds horizontal, top-left, top-right, vertical,
 // bottom-left and bottom-right.
-void DrawBox(Program& p, int col, int row, int width, int height, int fg, int bg,
+void DrawBox(Ui& u, int col, int row, int width, int height, int fg, int bg,
              std::string_view frame);
-// A title in a frame's top edge: blank, text, blank, then the rest of the
-// edge up to `width`.
-void FrameTitle(Program& p, std::string_view text, int row, int col, int width);
-// kind 0 plain, 1 with the "Cannot find: " prefix. Waits for any key.
-void ShowMessage(Program& p, std::string_view text, int kind = 0);
+// A title in a frame's top edge in the frame colours: blank, text, blank,
+// then the rest of the edge up to `width`.
+void FrameTitle(Ui& u, std::string_view text, int row, int col, int width);
+// kind 0 plain, 1 with the "Cannot find: " prefix. The continue bar shows
+// while it waits for any key at the home cursor; then the rows are cleared
+// and the bars restored.
+void ShowMessage(Ui& u, std::string_view text, int kind = 0);
 // A message of two rows, 15 and 16, acknowledged with any key as ShowMessage's.
-void ShowMessageLines(Program& p, std::string_view first, std::string_view second);
-void ShowPath(Program& p, std::string_view path);
-void PleaseWait(Program& p);
-void DefinitionRefused(Program& p, std::string_view word);
+void ShowMessageLines(Ui& u, std::string_view first, std::string_view second);
+void ShowPath(Ui& u, std::string_view path);
+void PleaseWait(Ui& u);
 
-// Mode 1: cursor at the proof cursor; mode 2: at (row, col); mode 3: the
+// Mode 1: cursor at the home cursor; mode 2: at (row, col); mode 3: the
 // cursor alternates between the two. Sets keyText, keyKind and keyCode.
-void WaitKey(Program& p, int col, int row, int mode);
+void WaitKey(Ui& u, int col, int row, int mode);
 // Waits at the present output position (mode 2 there).
-void WaitKeyHere(Program& p);
+void WaitKeyHere(Ui& u);
 
 // Modes: 0 offer `text` as a default, 1 empty field, 2 continue `text` with
 // the present key pending, 3 continue `text` with no key pending.
 // `spaces`: the blank is a character of the text (file names and paths);
-// elsewhere a typed blank inserts nothing.
-void LineEdit(Program& p, int length, int mode, std::string& text, bool spaces = false);
-int InputNumber(Program& p, int length, int col, int row, int hi, int lo, int deflt);
+// elsewhere a typed blank inserts nothing. F1..F10 type the symbols of the
+// symbol bar.
+void LineEdit(Ui& u, int length, int mode, std::string& text, bool spaces = false);
+int InputNumber(Ui& u, int length, int col, int row, int hi, int lo, int deflt);
 
 std::string ReplaceChar(std::string text, char find, char replacement);
-// Destination 1 writes the text in double quotes to output file 1, any
-// other destination writes it plainly to output file 2; a line end follows.
-void WriteOutputLine(Program& p, std::string& text, int destination);
-std::string JoinSlots(const Program& p, int from, int to, int step);
-std::string JoinSavedSlots(const Program& p, int from, int to, int step);
 
 // The numeric value at the start of a text, read like a decimal number
 // (leading blanks skipped, sign, digits, fraction, exponent); 0 when the

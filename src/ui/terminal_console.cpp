@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 // Last: curses defines function-like macros (move, clear, erase, timeout)
 // that must not meet the standard headers.
@@ -37,7 +38,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include "logic/language/code_page.h"
 #include "ui/key_decoding.h"
 #include "ui/terminal_painter.h"
 
@@ -392,7 +392,7 @@ TerminalCodes ReadTerminalCodes() {
 // Everything the console knows about the terminal it has taken over.
 class TerminalConsole::State {
 public:
-    explicit State(Screen& screen) : screen_(screen) {}
+    State(Screen& screen, Glyphs glyphs) : screen_(screen), glyphs_(std::move(glyphs)) {}
 
     void Open();
     void Restore();
@@ -417,6 +417,7 @@ private:
     std::string DecodeSequence(char introducer);
 
     Screen& screen_;
+    const Glyphs glyphs_;
     SCREEN* terminal_ = nullptr;
     bool active_ = false;
     SavedTerminationHandlers previousTerminationHandlers_{};
@@ -456,7 +457,7 @@ void TerminalConsole::State::Open() {
     set_escdelay(kEscDelayMs);
     ClearRemainingTtyFeatures();
 
-    painter_.emplace(ReadTerminalCodes());
+    painter_.emplace(ReadTerminalCodes(), glyphs_);
     curs_set(0);
 
     extendedKeys_ = FindExtendedKeys();
@@ -636,7 +637,7 @@ std::string TerminalConsole::State::Decode(const Input& input) {
     if (input.isKeyCode) return DecodeKeyCode(input.value);
     if (input.value == 27) return DecodeAfterEsc();
     if (input.value < 0) return {};
-    return CharacterKey(static_cast<char32_t>(input.value));
+    return CharacterKey(static_cast<char32_t>(input.value), glyphs_);
 }
 
 std::string TerminalConsole::State::DecodeKeyCode(int code) {
@@ -719,7 +720,7 @@ std::string TerminalConsole::State::DecodeSequence(char introducer) {
     return {};
 }
 
-TerminalConsole::TerminalConsole() : state_(std::make_unique<State>(screen())) {
+TerminalConsole::TerminalConsole(Glyphs glyphs) : state_(std::make_unique<State>(screen(), std::move(glyphs))) {
     state_->Open();
     gActive = this;
     static bool hooksInstalled = false;

@@ -3,9 +3,10 @@
 // ncursesw takes the terminal over (its modes, the keypad, the alternate
 // screen) and reads the keys; the screen model is painted at the top-left
 // corner by the console's own painter (ui/terminal_painter.h), which sends
-// only what differs from what the terminal shows. Code page 437 bytes show
-// as their Unicode glyphs and the sixteen text-mode colours (and blink) map
-// onto the terminal's. Keys are decoded into the codes of the text-mode
+// only what differs from what the terminal shows. The bytes of the screen
+// show as the glyphs the console is given, typed characters come back as
+// the bytes of those glyphs, and the sixteen text-mode colours (and blink)
+// map onto the terminal's. Keys are decoded into the codes of the text-mode
 // keyboard: one byte for an ordinary key, 0 and the scan code for an
 // extended key.
 #pragma once
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "ui/console.h"
+#include "ui/glyphs.h"
 
 namespace corvane {
 
@@ -34,8 +36,9 @@ public:
     // the terminal, when standard input or output is not a terminal or the
     // terminal cannot address the cursor. From here until Restore, a crash
     // signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the terminal
-    // back before it ends the program.
-    TerminalConsole();
+    // back before it ends the program. `glyphs` is the code page of the
+    // screen.
+    explicit TerminalConsole(Glyphs glyphs);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;

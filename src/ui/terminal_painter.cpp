@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "logic/language/code_page.h"
 
 namespace corvane {
 
@@ -58,7 +57,10 @@ TerminalLook LookFor(int fg, int bg, int colours) {
 
 }  // namespace
 
-TerminalPainter::TerminalPainter(TerminalCodes codes) : codes_(std::move(codes)) { Forget(); }
+TerminalPainter::TerminalPainter(TerminalCodes codes, Glyphs glyphs)
+    : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
+    Forget();
+}
 
 void TerminalPainter::Forget() {
     painted_.fill(kUnknownCell);
@@ -92,7 +94,7 @@ void TerminalPainter::SetLook(const Cell& cell) {
     look_ = wanted;
 }
 
-void TerminalPainter::PutGlyph(std::uint8_t ch) { AppendUtf8(out_, Cp437ToUnicode(ch)); }
+void TerminalPainter::PutGlyph(std::uint8_t ch) { out_ += glyphs_.utf8[ch]; }
 
 // The cheapest way there: an absolute address, a move within the row or
 // the column, a carriage return, or writing again the few cells in
@@ -115,7 +117,7 @@ void TerminalPainter::MoveTo(const Screen& screen, int row, int col) {
                     const Cell& cell = screen.At(row, c);
                     same = cell == Painted(row, c) &&
                            look_ == Look{static_cast<std::uint8_t>(cell.fg & 31), static_cast<std::uint8_t>(cell.bg & 15)};
-                    if (same) AppendUtf8(again, Cp437ToUnicode(cell.ch));
+                    if (same) again += glyphs_.utf8[cell.ch];
                 }
                 if (same) consider(std::move(again));
             }
@@ -133,7 +135,7 @@ void TerminalPainter::MoveTo(const Screen& screen, int row, int col) {
 }
 
 // Blocks of three or more changed rows that show what the terminal shows one
-// row further down or up (the proof window moving by a line) are scrolled
+// row further down or up (a window of lines moving by one) are scrolled
 // by the terminal; only the row that comes in is left to draw.
 bool TerminalPainter::ScrollBlocks(const Screen& screen, std::uint32_t differ) {
     if (!codes_.scrollRegion || codes_.scrollForward.empty() || codes_.scrollReverse.empty()) return false;

@@ -6,8 +6,9 @@
 // cells that differ, sets a colour only where it changes, moves the cursor
 // the cheapest way the terminal offers, erases runs of blanks in one
 // sequence and lets the terminal scroll a block of rows that has moved by
-// one. It knows nothing of any terminal library: the sequences of the
-// terminal come in as `TerminalCodes`.
+// one. It knows nothing of any terminal library or code page: the
+// sequences of the terminal come in as `TerminalCodes`, the glyphs of the
+// bytes as `Glyphs`.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/glyphs.h"
 #include "ui/screen.h"
 
 namespace corvane {
@@ -47,7 +49,7 @@ struct TerminalCodes {
 
 class TerminalPainter {
 public:
-    explicit TerminalPainter(TerminalCodes codes);
+    TerminalPainter(TerminalCodes codes, Glyphs glyphs);
 
     // From now on nothing of the terminal is known (after a resize, or
     // after someone else wrote to it): the next paint draws everything.
@@ -75,6 +77,7 @@ private:
     void PutGlyph(std::uint8_t ch);
 
     TerminalCodes codes_;
+    Glyphs glyphs_;
     std::array<Cell, Screen::kRows * Screen::kCols> painted_{};
     std::string out_;
     int row_ = 0;  // where the terminal's cursor is; 0 = not known

@@ -91,6 +91,19 @@ const std::string kCtrlPgUp = Ext(132);
 const std::string kCtrlPgDn = Ext(118);
 const std::string kAltQ = Ext(16);
 
+const Glyphs& Cp437Glyphs() {
+    static const Glyphs glyphs = [] {
+        Glyphs g;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+            AppendUtf8(g.utf8[static_cast<std::size_t>(byte)], glyph);
+        }
+        g.byteOf = UnicodeToCp437;
+        return g;
+    }();
+    return glyphs;
+}
+
 std::string RowUtf8(const Screen& screen, int row) { return Cp437ToUtf8(screen.RowText(row)); }
 
 std::string CellsUtf8(const Screen& screen, int row, int col, int count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/console.h"
+#include "ui/glyphs.h"
 
 namespace corvane::test {
 
@@ -58,6 +59,10 @@ std::string F(int n);  // F1..F10
 std::string Ctrl(char letter);
 extern const std::string kEnter, kEsc, kBackspace, kShiftF1, kUp, kDown, kLeft, kRight, kHome, kEnd,
     kPgUp, kPgDn, kCtrlLeft, kCtrlRight, kCtrlHome, kCtrlEnd, kCtrlPgUp, kCtrlPgDn, kAltQ;
+
+// Code page 437, the code page of the program's screen, as the terminal
+// gets it.
+const Glyphs& Cp437Glyphs();
 
 // A screen row as UTF-8, for readable comparisons.
 std::string RowUtf8(const Screen& screen, int row);

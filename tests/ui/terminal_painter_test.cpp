@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/language/code_page.h"
+#include "support/script_console.h"
 
 namespace corvane::test {
 namespace {
@@ -291,7 +292,7 @@ void DrawWindow(Screen& s, const std::vector<std::string>& lines, int top, int f
 TEST(TerminalPainter, TheTerminalShowsTheModelAfterEveryPaint) {
     for (const Variant& variant : Variants()) {
         std::mt19937 random(20261220);
-        TerminalPainter painter(variant.codes);
+        TerminalPainter painter(variant.codes, Cp437Glyphs());
         Terminal terminal(variant.codes.eraseKeepsColour);
         Screen s;
         std::vector<std::string> lines;
@@ -329,7 +330,7 @@ TEST(TerminalPainter, TheTerminalShowsTheModelAfterEveryPaint) {
 
 // A screen painted once, then changed by `change`: the bytes sent for it.
 std::string BytesFor(void (*setup)(Screen&), void (*change)(Screen&)) {
-    TerminalPainter painter(AnsiCodes());
+    TerminalPainter painter(AnsiCodes(), Cp437Glyphs());
     Screen s;
     setup(s);
     painter.Paint(s, s.TakeDirtyRows());
@@ -368,10 +369,29 @@ TEST(TerminalPainter, SendsOnlyWhatChanged) {
     for (const Case& c : cases) EXPECT_EQ(BytesFor(c.setup, c.change), c.bytes) << c.name;
 }
 
+// The painter knows no code page: a cell is sent as the glyph the table it
+// was given has for its byte, also where it writes cells again to move.
+TEST(TerminalPainter, SendsTheGlyphsItIsGiven) {
+    Glyphs marked = Cp437Glyphs();
+    marked.utf8['p'] = "\xC3\xBE";       // þ
+    marked.utf8[0xCD] = "=";             // a plain edge
+    TerminalPainter painter(AnsiCodes(), marked);
+    Screen s;
+    s.SetColour(7, 0);
+    s.Locate(15, 1);
+    s.PrintGlyphs("p\xCDq");
+    s.ShowCursor(15, 1);
+    const std::string first = painter.Paint(s, s.TakeDirtyRows());
+    EXPECT_NE(first.find("\xC3\xBE=q"), std::string::npos);
+    EXPECT_EQ(first.find('p'), std::string::npos);
+    s.ShowCursor(15, 3);
+    EXPECT_EQ(painter.Paint(s, s.TakeDirtyRows()), "\xC3\xBE=");
+}
+
 TEST(TerminalPainter, AWindowMovedByALineIsScrolledByTheTerminal) {
     std::vector<std::string> lines;
     for (int k = 0; k < 30; ++k) lines.push_back("(p\x1A(q\x1Ap))");
-    TerminalPainter painter(AnsiCodes());
+    TerminalPainter painter(AnsiCodes(), Cp437Glyphs());
     Terminal terminal(true);
     Screen s;
     DrawWindow(s, lines, 1, 0, 7);
