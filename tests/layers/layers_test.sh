@@ -1,0 +1,93 @@
+#!/bin/sh
+# The three layers hold: the logic includes nothing of the editor or the
+# terminal, the terminal nothing of the logic or the editor, and the
+# command-line tools only the logic. The logic and corvane-check build alone
+# with every curses header made unusable, and the checker's binary holds no
+# screen, console or editor symbol.
+#
+# layers_test.sh SOURCE_DIR BUILD_DIR CXX
+set -eu
+src=$1 build=$2 cxx=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "layers: $*" >&2; status=1; }
+
+# Every quoted include of a folder names a layer the folder may use, and no
+# file but the terminal backend reaches for curses.
+includes_within() {
+    folder=$1 allowed=$2
+    for file in $(find "$src/src/$folder" -name '*.cpp' -o -name '*.h' | sort); do
+        grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | while IFS= read -r line; do
+            target=$(printf '%s\n' "$line" | sed 's/.*include[[:space:]]*"\([^"]*\)".*/\1/')
+            case $target in
+                $allowed) ;;
+                *) echo "${file#$src/}: ${line%%:*}: includes \"$target\"" ;;
+            esac
+        done
+        case $file in
+            */ui/terminal_console.cpp) ;;
+            *) grep -n '#[[:space:]]*include[[:space:]]*<\(n\?curses\|ncursesw/\|term\.h\)' "$file" |
+                   sed "s|^|${file#$src/}: |; s|\$| (curses)|" ;;
+        esac
+    done
+}
+bad=$( { includes_within logic 'logic/*'
+         includes_within ui 'ui/*'
+         includes_within cli 'logic/*|cli/*'; } )
+[ -z "$bad" ] || fail "includes against the layers:
+$bad"
+
+# The include roots of the build refuse what the layers may not use, and
+# take what they may.
+probe() {
+    root=$1 header=$2 expect=$3
+    printf '#include "%s"\n' "$header" > "$work/probe.cpp"
+    if "$cxx" -std=c++20 -fsyntax-only -I "$build/layers/$root" "$work/probe.cpp" 2> /dev/null; then
+        got=compiles
+    else
+        got=refused
+    fi
+    [ "$got" = "$expect" ] || fail "the $root root: \"$header\" $got, expected $expect"
+}
+probe logic logic/store/proof_system.h compiles
+probe logic editor/program.h refused
+probe logic ui/screen.h refused
+probe ui ui/screen.h compiles
+probe ui logic/language/syntax.h refused
+probe ui editor/program.h refused
+probe cli logic/check/check.h compiles
+probe cli editor/program.h refused
+probe cli ui/console.h refused
+
+# The logic and corvane-check alone, every curses header an error.
+mkdir -p "$work/poison/ncursesw"
+for h in curses.h ncurses.h term.h ncursesw/curses.h ncursesw/ncurses.h; do
+    echo '#error "the logic and the command-line tools need no terminal library"' > "$work/poison/$h"
+done
+if ! cmake -S "$src" -B "$work/build" -DCORVANE_LOGIC_ONLY=ON -DCORVANE_TESTS=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-isystem $work/poison" > "$work/configure.log" 2>&1; then
+    cat "$work/configure.log" >&2
+    fail "the logic alone does not configure"
+    exit 1
+fi
+jobs=$(nproc 2> /dev/null || echo 4)
+if ! cmake --build "$work/build" -j "$jobs" --target corvane-check > "$work/build.log" 2>&1; then
+    tail -n 40 "$work/build.log" >&2
+    fail "the logic and corvane-check do not build alone"
+    exit 1
+fi
+checker=$work/build/corvane-check
+
+out=$("$checker" "$src/examples/syllogism.sys") || fail "corvane-check of the logic alone: status $?"
+[ "$out" = "$src/examples/syllogism.sys: 15 lines, 3 axioms, 3 hypotheses, no faults" ] ||
+    fail "corvane-check of the logic alone reports: $out"
+
+symbols=$(nm -C "$checker" | grep -E 'corvane::(Program|Console|Screen|TerminalConsole|TerminalPainter|ShowMessage|LineEdit|DrawBox|ClearRows|WaitKey)\b|curses|tinfo' || true)
+[ -z "$symbols" ] || fail "corvane-check holds screen or console symbols:
+$(printf '%s\n' "$symbols" | head -n 20)"
+needed=$(readelf -d "$checker" | grep NEEDED | grep -E 'curses|tinfo' || true)
+[ -z "$needed" ] || fail "corvane-check needs a terminal library: $needed"
+
+exit $status
