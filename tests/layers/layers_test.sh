@@ -15,15 +15,18 @@ fail() { echo "layers: $*" >&2; status=1; }
 
 # Every quoted include of a folder names a layer the folder may use, and no
 # file but the terminal backend reaches for curses.
+# includes_within FOLDER LAYER...: the folders FOLDER may include.
 includes_within() {
-    folder=$1 allowed=$2
+    folder=$1
+    shift
     for file in $(find "$src/src/$folder" -name '*.cpp' -o -name '*.h' | sort); do
         grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | while IFS= read -r line; do
             target=$(printf '%s\n' "$line" | sed 's/.*include[[:space:]]*"\([^"]*\)".*/\1/')
-            case $target in
-                $allowed) ;;
-                *) echo "${file#$src/}: ${line%%:*}: includes \"$target\"" ;;
-            esac
+            ok=no
+            for layer in "$@"; do
+                case $target in "$layer"/*) ok=yes ;; esac
+            done
+            [ $ok = yes ] || echo "${file#$src/}: ${line%%:*}: includes \"$target\""
         done
         case $file in
             */ui/terminal_console.cpp) ;;
@@ -32,9 +35,9 @@ includes_within() {
         esac
     done
 }
-bad=$( { includes_within logic 'logic/*'
-         includes_within ui 'ui/*'
-         includes_within cli 'logic/*|cli/*'; } )
+bad=$( { includes_within logic logic
+         includes_within ui ui
+         includes_within cli logic cli; } )
 [ -z "$bad" ] || fail "includes against the layers:
 $bad"
 
@@ -84,7 +87,7 @@ out=$("$checker" "$src/examples/syllogism.sys") || fail "corvane-check of the lo
 [ "$out" = "$src/examples/syllogism.sys: 15 lines, 3 axioms, 3 hypotheses, no faults" ] ||
     fail "corvane-check of the logic alone reports: $out"
 
-symbols=$(nm -C "$checker" | grep -E 'corvane::(Program|Console|Screen|TerminalConsole|TerminalPainter|ShowMessage|LineEdit|DrawBox|ClearRows|WaitKey)\b|curses|tinfo' || true)
+symbols=$(nm -C "$checker" | grep -E 'corvane::(Program|Ui|Console|Screen|TerminalConsole|TerminalPainter|ShowMessage|LineEdit|DrawBox|ClearRows|WaitKey)\b|curses|tinfo' || true)
 [ -z "$symbols" ] || fail "corvane-check holds screen or console symbols:
 $(printf '%s\n' "$symbols" | head -n 20)"
 needed=$(readelf -d "$checker" | grep NEEDED | grep -E 'curses|tinfo' || true)
