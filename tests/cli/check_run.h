@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "cli/check_cli.h"
+#include "support/files.h"
 
 namespace corvane::test {
-
-// The checkout: README.md and examples/ are read from there.
-inline const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 
 struct CheckRun {
     int status = -1;

@@ -21,7 +21,7 @@
 #include "logic/files/system_file.h"
 #include "logic/store/proof_system.h"
 #include "cli/check_run.h"
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {

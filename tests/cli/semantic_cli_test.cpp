@@ -14,7 +14,7 @@
 #include "logic/check/check.h"
 #include "cli/check_run.h"
 #include "logic/files/system_file.h"
-#include "support/session.h"
+#include "support/files.h"
 #include "logic/language/code_page.h"
 
 namespace corvane::test {

@@ -15,16 +15,17 @@ fail() { echo "layers: $*" >&2; status=1; }
 
 # Every quoted include of a folder names a layer the folder may use, and no
 # file but the terminal backend reaches for curses.
-# includes_within FOLDER LAYER...: the folders FOLDER may include.
+# includes_within FOLDER ALLOWED...: what the files of FOLDER may include,
+# each a folder ("logic/") or one header.
 includes_within() {
     folder=$1
     shift
-    for file in $(find "$src/src/$folder" -name '*.cpp' -o -name '*.h' | sort); do
+    for file in $(find "$src/$folder" -name '*.cpp' -o -name '*.h' | sort); do
         grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | while IFS= read -r line; do
             target=$(printf '%s\n' "$line" | sed 's/.*include[[:space:]]*"\([^"]*\)".*/\1/')
             ok=no
             for layer in "$@"; do
-                case $target in "$layer"/*) ok=yes ;; esac
+                case $target in "$layer"*) ok=yes ;; esac
             done
             [ $ok = yes ] || echo "${file#$src/}: ${line%%:*}: includes \"$target\""
         done
@@ -35,9 +36,12 @@ includes_within() {
         esac
     done
 }
-bad=$( { includes_within logic logic
-         includes_within ui ui
-         includes_within cli logic cli; } )
+bad=$( { includes_within src/logic logic/
+         includes_within src/ui ui/
+         includes_within src/cli logic/ cli/
+         # The logic's own tests need no editor and no screen either.
+         includes_within tests/logic logic/ support/files.h support/text.h support/tables.h \
+             support/child.h fuzz/formula_reading.h; } )
 [ -z "$bad" ] || fail "includes against the layers:
 $bad"
 

@@ -110,8 +110,6 @@ std::string CellsUtf8(const Screen& screen, int row, int col, int count) {
     return Cp437ToUtf8(screen.RowText(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(count)));
 }
 
-std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
-
 std::vector<std::string> TypedKeys(const std::string& utf8) {
     std::vector<std::string> keys;
     for (const char c : Cp(utf8)) {

@@ -10,6 +10,7 @@
 
 #include "ui/console.h"
 #include "ui/glyphs.h"
+#include "support/text.h"
 
 namespace corvane::test {
 
@@ -68,8 +69,6 @@ const Glyphs& Cp437Glyphs();
 std::string RowUtf8(const Screen& screen, int row);
 // Part of a row: `count` columns from `col`.
 std::string CellsUtf8(const Screen& screen, int row, int col, int count);
-// A CP437 text written in UTF-8.
-std::string Cp(const std::string& utf8);
 // The keys that type a formula (UTF-8) at a prompt with the symbol bar:
 // F1 for the implication sign, F8 for σ, F10 for φ, every other character
 // as itself.

@@ -6,26 +6,10 @@
 #include <vector>
 
 #include "editor/program.h"
+#include "support/files.h"
 #include "support/script_console.h"
 
 namespace corvane::test {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
-
-// The figure of the line texts that the store keeps equals a count over
-// every slot; a failure of the running test when it does not.
-void ExpectTextBytesKept(const ProofSystem& system);
 
 // Session and Bench check the store's figure when the test is done with
 // them, so that every test through them checks it.
@@ -63,13 +47,6 @@ struct Bench {
     Screen& screen() { return console.screen(); }
     std::string Row(int row) { return RowUtf8(screen(), row); }
 };
-
-// A file's bytes, and a file written with exactly these bytes.
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-
-// Lines 1 .. lineCount of a system.
-std::vector<ProofLine> LinesOf(const ProofSystem& system);
 
 // Appends a line, as a loaded system would hold it.
 void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,

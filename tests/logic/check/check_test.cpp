@@ -5,7 +5,6 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/check_run.h"
 #include "logic/files/system_file.h"
 #include "logic/language/atoms.h"
 #include "logic/language/syntax.h"
@@ -15,7 +14,8 @@
 #include "logic/rules/rule_one.h"
 #include "logic/rules/rule_three.h"
 #include "logic/rules/substitution.h"
-#include "support/session.h"
+#include "support/files.h"
+#include "support/text.h"
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 #include "logic/language/atoms.h"
 #include "logic/language/syntax.h"
 #include "logic/semantics/row_program.h"
-#include "support/script_console.h"
+#include "support/text.h"
 #include "logic/language/code_page.h"
 
 namespace corvane::test {

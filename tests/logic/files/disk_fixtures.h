@@ -22,7 +22,7 @@
 
 #include "logic/files/system_file.h"
 #include "support/child.h"
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane::test {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "logic/files/file_error.h"
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {

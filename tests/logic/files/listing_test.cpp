@@ -10,7 +10,7 @@
 
 #include "logic/files/file_error.h"
 #include "logic/files/listing.h"
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "logic/files/system_file.h"
 #include "logic/store/proof_system.h"
 #include "support/child.h"
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {

@@ -23,7 +23,7 @@
 #include "logic/files/file_error.h"
 #include "logic/files/system_file.h"
 #include "support/child.h"
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "logic/language/atoms.h"
 #include "logic/language/code_page.h"
-#include "support/script_console.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {

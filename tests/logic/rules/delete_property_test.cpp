@@ -25,7 +25,8 @@
 #include "logic/language/code_page.h"
 #include "logic/rules/delete.h"
 #include "logic/store/proof_system.h"
-#include "support/session.h"
+#include "support/files.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {

@@ -9,7 +9,8 @@
 #include "logic/check/check.h"
 #include "logic/files/system_file.h"
 #include "logic/language/code_page.h"
-#include "support/session.h"
+#include "support/files.h"
+#include "support/text.h"
 
 namespace corvane {
 

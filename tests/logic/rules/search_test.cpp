@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "support/script_console.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "logic/language/code_page.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
-#include "support/script_console.h"
+#include "support/text.h"
 #include "support/tables.h"
 
 namespace corvane::test {

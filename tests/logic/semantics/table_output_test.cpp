@@ -7,7 +7,7 @@
 
 #include "logic/language/code_page.h"
 #include "logic/language/syntax.h"
-#include "support/script_console.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/files.h"
 
 namespace corvane {
 

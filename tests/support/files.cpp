@@ -1,0 +1,51 @@
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace corvane::test {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    previous_ = std::filesystem::current_path();
+    path_ = std::filesystem::temp_directory_path() /
+            ("corvane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void ExpectTextBytesKept(const ProofSystem& system) {
+    EXPECT_EQ(system.LineTextBytes(), system.CountTextBytes())
+        << "a line text was written past the store's writers";
+}
+
+std::vector<ProofLine> LinesOf(const ProofSystem& system) {
+    std::vector<ProofLine> out;
+    for (int i = 1; i <= system.lineCount; ++i) out.push_back(system.line(i));
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+}  // namespace corvane::test

@@ -1,0 +1,41 @@
+// Plain test fixtures: a fresh working directory, files read and written
+// byte for byte, and the lines of a system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logic/store/proof_system.h"
+
+namespace corvane::test {
+
+// The checkout: README.md and examples/ are read from there.
+inline const std::filesystem::path kSourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// The figure of the line texts that the store keeps equals a count over
+// every slot; a failure of the running test when it does not.
+void ExpectTextBytesKept(const ProofSystem& system);
+
+// A file's bytes, and a file written with exactly these bytes.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Lines 1 .. lineCount of a system.
+std::vector<ProofLine> LinesOf(const ProofSystem& system);
+
+}  // namespace corvane::test
