@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "editor/program.h"
+#include "editor/proof_window.h"
 #include "logic/store/proof_system.h"
 #include "ui/console.h"
-#include "editor/proof_window.h"
 
 namespace corvane::bench {
 

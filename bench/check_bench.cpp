@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "logic/check/check.h"
 #include "cli/check_cli.h"
+#include "logic/check/check.h"
+#include "logic/check/semantic_check.h"
 #include "logic/files/system_file.h"
 #include "logic/language/atoms.h"
 #include "logic/language/syntax.h"
 #include "logic/rules/conditional_proof.h"
 #include "logic/rules/definitions.h"
 #include "logic/rules/substitution.h"
-#include "logic/check/semantic_check.h"
 #include "logic/store/proof_system.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "logic/store/proof_system.h"
 #include "logic/rules/delete.h"
+#include "logic/store/proof_system.h"
 
 namespace {
 

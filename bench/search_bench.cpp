@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "logic/store/proof_system.h"
 #include "logic/rules/search.h"
+#include "logic/store/proof_system.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // memory (done after every key) and redrawing the window.
 #include <benchmark/benchmark.h>
 
-#include "editor/program.h"
 #include "bench_support.h"
-#include "logic/language/symbols.h"
-#include "logic/store/proof_system.h"
+#include "editor/program.h"
 #include "editor/proof_window.h"
 #include "editor/system_edit.h"
+#include "logic/language/symbols.h"
+#include "logic/store/proof_system.h"
 
 namespace {
 

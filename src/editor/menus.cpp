@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/program.h"
 #include "editor/system_edit.h"
+#include "logic/language/text.h"
 #include "ui/bars.h"
 #include "ui/screen_procs.h"
 

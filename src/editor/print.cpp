@@ -5,16 +5,17 @@
 #include <memory>
 
 #include "editor/commands.h"
+#include "editor/file_commands.h"
+#include "editor/menus.h"
+#include "editor/printer.h"
 #include "editor/program.h"
+#include "editor/proof_window.h"
 #include "logic/files/file_error.h"
 #include "logic/files/parameter_file.h"
-#include "editor/printer.h"
 #include "logic/files/system_file.h"
 #include "logic/language/symbols.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
+#include "logic/language/text.h"
 #include "ui/screen_procs.h"
-#include "editor/file_commands.h"
 
 namespace corvane {
 

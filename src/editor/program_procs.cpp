@@ -4,6 +4,7 @@
 
 #include "editor/program.h"
 #include "logic/language/symbols.h"
+#include "logic/language/text.h"
 #include "ui/screen_procs.h"
 
 namespace corvane {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "editor/commands.h"
-#include "editor/program.h"
 #include "editor/menus.h"
-#include "ui/screen_procs.h"
+#include "editor/program.h"
 #include "logic/language/text.h"
+#include "ui/screen_procs.h"
 
 namespace corvane {
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/file_commands.h"
+#include "editor/menus.h"
 #include "editor/program.h"
+#include "editor/proof_window.h"
+#include "editor/recovery.h"
+#include "editor/system_edit.h"
 #include "logic/files/parameter_file.h"
 #include "logic/files/system_file.h"
-#include "editor/recovery.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "ui/screen_procs.h"
 #include "logic/language/text.h"
-#include "editor/system_edit.h"
-#include "editor/file_commands.h"
+#include "ui/screen_procs.h"
 
 namespace corvane {
 

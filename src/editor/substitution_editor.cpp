@@ -13,6 +13,7 @@
 #include "editor/rule_commands.h"
 #include "editor/system_edit.h"
 #include "logic/language/atoms.h"
+#include "logic/language/text.h"
 #include "logic/rules/substitution.h"
 #include "ui/screen_procs.h"
 

@@ -10,6 +10,7 @@
 #include "editor/menus.h"
 #include "editor/program.h"
 #include "editor/proof_window.h"
+#include "logic/language/text.h"
 #include "logic/store/proof_system.h"
 #include "ui/screen_procs.h"
 

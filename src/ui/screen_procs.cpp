@@ -259,11 +259,6 @@ int InputNumber(Ui& u, int length, int col, int row, int hi, int lo, int deflt) 
     return value;
 }
 
-std::string ReplaceChar(std::string text, char find, char replacement) {
-    std::replace(text.begin(), text.end(), find, replacement);
-    return text;
-}
-
 double NumericValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -303,11 +298,5 @@ std::string NumberText(long value) {
     return text;
 }
 
-std::string Padded(long value, int width) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-    return digits;
-}
 
 }  // namespace corvane

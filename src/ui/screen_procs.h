@@ -50,7 +50,6 @@ void WaitKeyHere(Ui& u);
 void LineEdit(Ui& u, int length, int mode, std::string& text, bool spaces = false);
 int InputNumber(Ui& u, int length, int col, int row, int hi, int lo, int deflt);
 
-std::string ReplaceChar(std::string text, char find, char replacement);
 
 // The numeric value at the start of a text, read like a decimal number
 // (leading blanks skipped, sign, digits, fraction, exponent); 0 when the
@@ -59,7 +58,5 @@ double NumericValue(std::string_view text);
 // A number as the old text-mode STR$ writes it: a leading blank when it is
 // not negative.
 std::string NumberText(long value);
-// A number right-aligned in `width` places; wider numbers are written whole.
-std::string Padded(long value, int width);
 
 }  // namespace corvane

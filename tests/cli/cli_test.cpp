@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "logic/check/check.h"
 #include "cli/check_cli.h"
+#include "cli/check_run.h"
+#include "fuzz/formula_reading.h"
+#include "logic/check/check.h"
 #include "logic/files/parameter_file.h"
 #include "logic/files/program_name.h"
 #include "logic/files/system_file.h"
 #include "logic/language/atoms.h"
+#include "logic/language/code_page.h"
 #include "logic/language/syntax.h"
-#include "fuzz/formula_reading.h"
+#include "logic/rules/delete.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
-#include "cli/check_run.h"
 #include "support/files.h"
-#include "support/text.h"
 #include "support/tables.h"
-#include "logic/rules/delete.h"
-#include "logic/language/code_page.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {

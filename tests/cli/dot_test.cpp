@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "cli/check_cli.h"
+#include "cli/check_run.h"
 #include "logic/files/system_file.h"
 #include "logic/store/proof_system.h"
-#include "cli/check_run.h"
 #include "support/files.h"
 
 namespace corvane::test {

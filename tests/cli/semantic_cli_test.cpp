@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "logic/check/check.h"
 #include "cli/check_run.h"
+#include "logic/check/check.h"
 #include "logic/files/system_file.h"
-#include "support/files.h"
 #include "logic/language/code_page.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {

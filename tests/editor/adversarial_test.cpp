@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/program.h"
-#include "logic/check/check.h"
-#include "logic/files/system_file.h"
-#include "logic/check/semantic_check.h"
-#include "support/session.h"
-#include "logic/language/code_page.h"
 #include "editor/menus.h"
+#include "editor/program.h"
 #include "editor/proof_window.h"
+#include "logic/check/check.h"
+#include "logic/check/semantic_check.h"
+#include "logic/files/system_file.h"
+#include "logic/language/code_page.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
-#include "support/session.h"
 #include "editor/menus.h"
 #include "editor/system_edit.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "editor/commands.h"
 #include "editor/disk.h"
+#include "editor/proof_window.h"
 #include "logic/files/file_error.h"
 #include "support/session.h"
-#include "editor/proof_window.h"
 
 namespace corvane::test {
 namespace {

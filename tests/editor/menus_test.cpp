@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
-#include "support/session.h"
 #include "editor/menus.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

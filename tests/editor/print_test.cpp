@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "logic/language/text.h"
 #include "editor/commands.h"
-#include "logic/files/file_error.h"
 #include "editor/print.h"
+#include "logic/files/file_error.h"
 #include "support/session.h"
 #include "ui/screen_procs.h"
 

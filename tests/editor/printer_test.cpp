@@ -23,8 +23,8 @@
 #include <string>
 #include <thread>
 
-#include "logic/files/file_error.h"
 #include "editor/printer.h"
+#include "logic/files/file_error.h"
 #include "support/script_console.h"
 #include "support/session.h"
 

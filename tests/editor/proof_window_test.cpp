@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "editor/program.h"
-#include "support/session.h"
-#include "logic/language/code_page.h"
 #include "editor/proof_window.h"
+#include "logic/language/code_page.h"
 #include "logic/language/text.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

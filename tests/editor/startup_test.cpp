@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "editor/startup.h"
-#include "support/session.h"
 #include "editor/menus.h"
+#include "editor/startup.h"
 #include "editor/system_edit.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

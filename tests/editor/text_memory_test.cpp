@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "editor/commands.h"
+#include "editor/proof_window.h"
 #include "editor/startup.h"
+#include "editor/system_edit.h"
 #include "logic/files/file_error.h"
 #include "logic/rules/block.h"
-#include "support/session.h"
 #include "logic/rules/delete.h"
-#include "editor/proof_window.h"
-#include "editor/system_edit.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "editor/commands.h"
 #include "editor/program.h"
-#include "support/session.h"
 #include "logic/language/code_page.h"
+#include "support/session.h"
 
 namespace corvane::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/commands.h"
+#include "editor/menus.h"
 #include "logic/semantics/truth_tables.h"
 #include "support/session.h"
-#include "editor/menus.h"
 
 namespace corvane::test {
 namespace {

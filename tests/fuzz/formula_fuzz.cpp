@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "logic/language/atoms.h"
-#include "logic/language/syntax.h"
 #include "fuzz/formula_reading.h"
 #include "fuzz/fuzz_check.h"
+#include "logic/check/semantic_check.h"
+#include "logic/language/atoms.h"
+#include "logic/language/syntax.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
-#include "logic/check/semantic_check.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "logic/files/system_file.h"
 #include "fuzz/fuzz_check.h"
 #include "logic/check/semantic_check.h"
+#include "logic/files/system_file.h"
 
 using corvane::fuzz::Require;
 

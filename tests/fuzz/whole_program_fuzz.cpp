@@ -42,18 +42,18 @@
 
 #include <unistd.h>
 
+#include "editor/menus.h"
 #include "editor/program.h"
+#include "editor/proof_window.h"
 #include "editor/startup.h"
+#include "editor/system_edit.h"
+#include "fuzz/fuzz_check.h"
 #include "logic/check/check.h"
+#include "logic/check/semantic_check.h"
 #include "logic/files/parameter_file.h"
 #include "logic/files/system_file.h"
-#include "fuzz/fuzz_check.h"
-#include "logic/check/semantic_check.h"
-#include "support/script_console.h"
 #include "logic/language/code_page.h"
-#include "editor/menus.h"
-#include "editor/proof_window.h"
-#include "editor/system_edit.h"
+#include "support/script_console.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/text.h"
 #include "ui/console.h"
 #include "ui/glyphs.h"
-#include "support/text.h"
 
 namespace corvane::test {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "editor/startup.h"
-#include "logic/language/symbols.h"
 #include "editor/proof_window.h"
+#include "editor/startup.h"
 #include "editor/system_edit.h"
+#include "logic/language/symbols.h"
 
 namespace corvane::test {
 

@@ -337,12 +337,6 @@ TEST(ScreenProcs, InputNumberWithUnorderedBoundsAsksOnce) {
     EXPECT_EQ(b.console.KeysLeft(), 2u);
 }
 
-TEST(ScreenProcs, ReplaceCharReplacesEveryOccurrence) {
-    EXPECT_EQ(ReplaceChar("(p\x1A(q\x1Ap))", '\x1A', '>'), "(p>(q>p))");
-    EXPECT_EQ(ReplaceChar("pp", 'p', 'q'), "qq");
-    EXPECT_EQ(ReplaceChar("", 'p', 'q'), "");
-}
-
 TEST(ScreenProcs, NumericValueReadsTheNumberAtTheStart) {
     struct Case {
         const char* text;
@@ -354,7 +348,6 @@ TEST(ScreenProcs, NumericValueReadsTheNumberAtTheStart) {
     }
     EXPECT_EQ(NumberText(5), " 5");
     EXPECT_EQ(NumberText(-1), "-1");
-    EXPECT_EQ(Padded(7, 4), "   7");
 }
 
 }  // namespace

@@ -24,11 +24,11 @@
 #include "logic/rules/block.h"
 #include "logic/rules/conditional_proof.h"
 #include "logic/rules/definitions.h"
+#include "logic/rules/delete.h"
 #include "logic/rules/derived_rules.h"
 #include "logic/rules/rule_one.h"
 #include "logic/rules/rule_three.h"
 #include "logic/rules/substitution.h"
-#include "logic/rules/delete.h"
 
 namespace corvane {
 

@@ -18,6 +18,7 @@
 #include "logic/files/file_error.h"
 #include "logic/files/records.h"
 #include "logic/language/symbols.h"
+#include "logic/language/text.h"
 
 namespace corvane {
 
@@ -29,10 +30,7 @@ constexpr std::time_t kStaleTemporarySeconds = 3600;
 // Symbolic links followed before a name is given up as a loop.
 constexpr int kMaxLinkDepth = 40;
 
-std::string ForFile(std::string text) {
-    std::replace(text.begin(), text.end(), kImplies, '>');
-    return text;
-}
+std::string ForFile(std::string text) { return ReplaceChar(std::move(text), kImplies, '>'); }
 
 std::string FromFile(std::string text) {
     for (char& c : text) {

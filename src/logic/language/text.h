@@ -2,6 +2,7 @@
 // and padding.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ inline std::string Right(std::string_view text, int count) {
 // stays whole.
 inline std::string RightAligned(std::string text, int width) {
     if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+// A number right-aligned in `width` places; wider numbers are written whole.
+inline std::string Padded(long value, int width) { return RightAligned(std::to_string(value), width); }
+
+// The text with every `find` made `replacement`.
+inline std::string ReplaceChar(std::string text, char find, char replacement) {
+    std::replace(text.begin(), text.end(), find, replacement);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logic/check/check.h"
+#include "logic/language/text.h"
 #include "logic/rules/conditional_proof.h"
 #include "logic/rules/rule_three.h"
 
@@ -24,11 +25,6 @@ std::vector<std::string> HypothesesUnder(const ProofSystem& system, int lineNumb
     return hypotheses;
 }
 
-std::string Renamed(std::string text, char from, char to) {
-    std::replace(text.begin(), text.end(), from, to);
-    return text;
-}
-
 }  // namespace
 
 bool IsSubstitutionList(std::string_view justification) { return justification.find('/') != std::string_view::npos; }
@@ -39,8 +35,8 @@ std::optional<ProofLine> RenameLetter(const ProofLine& line, char from, char to,
     if (line.formula.find(to) != std::string::npos) return std::nullopt;
     if (list && line.justification.find(to) != std::string::npos) return std::nullopt;
     ProofLine renamed = line;
-    renamed.formula = Renamed(line.formula, from, to);
-    if (list) renamed.justification = Renamed(line.justification, from, to);
+    renamed.formula = ReplaceChar(line.formula, from, to);
+    if (list) renamed.justification = ReplaceChar(line.justification, from, to);
     return renamed;
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "logic/language/atoms.h"
+#include "logic/language/code_page.h"
 #include "logic/language/syntax.h"
 #include "logic/semantics/row_program.h"
 #include "support/text.h"
-#include "logic/language/code_page.h"
 
 namespace corvane::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "logic/language/code_page.h"
 #include "logic/semantics/evaluation.h"
 #include "logic/semantics/row_program.h"
-#include "support/text.h"
 #include "support/tables.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {
