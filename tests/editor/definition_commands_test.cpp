@@ -17,18 +17,6 @@ const std::string kContinueBar = "Press [ENTER] to continue.";
 // ---------------------------------------------------------------------------
 // The commands.
 
-struct Line {
-    std::string formula;  // UTF-8
-    std::string justification;
-    int ref1;
-    int ref2;
-    int scope;
-};
-
-void AddLines(Bench& b, const std::vector<Line>& lines) {
-    for (const Line& l : lines) AddLine(b.program, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
-}
-
 // The block as an ended selection leaves it: `length` characters of line
 // `line` from position `start`, the text before it in slot 0 and the text
 // after it in slot 41.
@@ -68,7 +56,7 @@ std::string Head(const std::string& row, const std::string& expected) { return r
 
 TEST(DefinitionCommand, WritesTheRewrittenLineAsANewLine) {
     Bench b;
-    AddLines(b, {{"((p→q)→r)", " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{"((p→q)→r)", " Axiom", 1, 0, -1}});
     MarkBlock(b.program, 1, 2, 5);
     RunDefinition(b, 1, {kEnter});
     EXPECT_EQ(Row(b, "key1", 15).substr(0, 15), "Create line 2  ");
@@ -83,7 +71,7 @@ TEST(DefinitionCommand, WritesTheRewrittenLineAsANewLine) {
 
 TEST(DefinitionCommand, TheBlockSurvivesForTheNextDefinition) {
     Bench b;
-    AddLines(b, {{"((p→q)→r)", " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{"((p→q)→r)", " Axiom", 1, 0, -1}});
     MarkBlock(b.program, 1, 2, 5);
     b.program.view.blockMode = 1;  // still being selected
     RunDefinition(b, 1, {kEnter});
@@ -118,7 +106,7 @@ TEST(DefinitionCommand, EachDefinitionJustifiesItsLine) {
     for (const auto& c : cases) {
         Bench b;
         // The marked line is line 2, below an axiom and above another line.
-        AddLines(b, {{"p", " Axiom", 1, 0, -1}, {c.formula, " Axiom", 2, 0, -1}, {"q", " Axiom", 3, 0, -1}});
+        AddLines(b.program, {{"p", " Axiom", 1, 0, -1}, {c.formula, " Axiom", 2, 0, -1}, {"q", " Axiom", 3, 0, -1}});
         MarkBlock(b.program, 2, c.start, c.length);
         RunDefinition(b, c.number, {kEnter});
         ASSERT_EQ(b.program.system.lineCount, 4) << c.formula;
@@ -131,7 +119,7 @@ TEST(DefinitionCommand, EachDefinitionJustifiesItsLine) {
 
 TEST(DefinitionCommand, TheLineGoesWhereTheUserSays) {
     Bench b;
-    AddLines(b, {{"(p→q)", " Axiom", 1, 0, -1}, {"(Ex)Fx", " Axiom", 2, 0, -1}, {"q", " R1", 1, 2, 0}});
+    AddLines(b.program, {{"(p→q)", " Axiom", 1, 0, -1}, {"(Ex)Fx", " Axiom", 2, 0, -1}, {"q", " R1", 1, 2, 0}});
     MarkBlock(b.program, 1, 1, 5);
     RunDefinition(b, 1, {"2", kEnter, "3", kEnter});
     // Line 2 is an axiom's place: asked again; line 3 is free for it.
@@ -150,7 +138,7 @@ TEST(DefinitionCommand, TheLineGoesWhereTheUserSays) {
 
 TEST(DefinitionCommand, EscAtTheQuestionCreatesNothingAndKeepsTheBlock) {
     Bench b;
-    AddLines(b, {{"(p+q)", " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{"(p+q)", " Axiom", 1, 0, -1}});
     MarkBlock(b.program, 1, 1, 5);
     RunDefinition(b, 2, {kEsc});
     EXPECT_EQ(b.program.system.lineCount, 1);
@@ -161,7 +149,7 @@ TEST(DefinitionCommand, EscAtTheQuestionCreatesNothingAndKeepsTheBlock) {
 
 TEST(DefinitionCommand, InsideAConditionalProofTheLineTakesItsScope) {
     Bench b;
-    AddLines(b, {{"p", " Axiom", 1, 0, -1}, {"(q=r)", " HP", 2, 0, 1}, {"(s+t)", " R1", 1, 2, 2}});
+    AddLines(b.program, {{"p", " Axiom", 1, 0, -1}, {"(q=r)", " HP", 2, 0, 1}, {"(s+t)", " R1", 1, 2, 2}});
     ProofSystem& sys = b.program.system;
     sys.hypothesisDepth = 1;
     sys.hypothesisStack[1] = 2;
@@ -176,13 +164,13 @@ TEST(DefinitionCommand, InsideAConditionalProofTheLineTakesItsScope) {
 
 TEST(DefinitionCommand, RefusesAMarkedLineOutOfScope) {
     // A conditional proof opened at line 2 and closed at line 4.
-    const std::vector<Line> lines = {{"p", " Axiom", 1, 0, -1},
+    const std::vector<ProofLine> lines = {{"p", " Axiom", 1, 0, -1},
                                      {"(Ex)Fx", " HP", 2, 0, 1},
                                      {"((Ex)Fx→p)", " R1", 1, 2, 2},
                                      {"((Ex)Fx→(Ex)Fx)", " RCP", 2, 3, -2}};
     for (int number : {1, 4}) {
         Bench b;
-        AddLines(b, lines);
+        AddLines(b.program, lines);
         if (number == 1) {
             MarkBlock(b.program, 3, 1, 10);
         } else {
@@ -211,7 +199,7 @@ TEST(DefinitionCommand, EachRefusalNamesItsDefinition) {
                  {3, "((pvq)+(qvp))", 1, 13}, {4, "(x)Fx", 1, 3}, {4, "(Ex)(Ey)Fxy", 1, 8}};
     for (const auto& c : cases) {
         Bench b;
-        AddLines(b, {{c.formula, " Axiom", 1, 0, -1}});
+        AddLines(b.program, {{c.formula, " Axiom", 1, 0, -1}});
         MarkBlock(b.program, 1, c.start, c.length);
         RunDefinition(b, c.number, {kEnter});
         const std::string message = "Cannot perform Definition " + std::to_string(c.number) + ".";
@@ -228,7 +216,7 @@ TEST(DefinitionCommand, EachRefusalNamesItsDefinition) {
 TEST(DefinitionCommand, WithoutABlockAsksForOne) {
     for (int number : {1, 2, 3}) {
         Bench b;
-        AddLines(b, {{"(p→q)", " Axiom", 1, 0, -1}});
+        AddLines(b.program, {{"(p→q)", " Axiom", 1, 0, -1}});
         RunDefinition(b, number, {"x"});
         EXPECT_EQ(Row(b, "key1", 15), kBlockPrompt + std::string(80 - kBlockPrompt.size(), ' '));
         EXPECT_EQ(Row(b, "key1", 16), kBlank);
@@ -240,7 +228,7 @@ TEST(DefinitionCommand, WithoutABlockAsksForOne) {
     }
     // Definition 4 asks for nothing: an empty block does not fit.
     Bench b;
-    AddLines(b, {{"(Ex)Fx", " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{"(Ex)Fx", " Axiom", 1, 0, -1}});
     RunDefinition(b, 4, {kEnter});
     EXPECT_EQ(Row(b, "key1", 15).substr(0, 29), "Cannot perform Definition 4. ");
     EXPECT_EQ(b.program.system.lineCount, 1);
@@ -248,7 +236,7 @@ TEST(DefinitionCommand, WithoutABlockAsksForOne) {
 
 TEST(DefinitionCommand, ABlockThatIsNoFormulaShowsTheSyntaxMessageFirst) {
     Bench b;
-    AddLines(b, {{"((p→q)→r)", " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{"((p→q)→r)", " Axiom", 1, 0, -1}});
     MarkBlock(b.program, 1, 2, 6);  // "(p→q)→"
     RunDefinition(b, 1, {kEnter, kEnter});
     EXPECT_EQ(Head(Row(b, "key1", 15), "(p→q)→  "), "(p→q)→  ");
@@ -259,7 +247,7 @@ TEST(DefinitionCommand, ABlockThatIsNoFormulaShowsTheSyntaxMessageFirst) {
 
     // An illegal character brings its own display, then the refusal.
     Bench c;
-    AddLines(c, {{"(p→3)", " Axiom", 1, 0, -1}});
+    AddLines(c.program, {{"(p→3)", " Axiom", 1, 0, -1}});
     MarkBlock(c.program, 1, 1, 5);
     RunDefinition(c, 3, {kEnter, kEnter});
     EXPECT_EQ(Row(c, "key1", 16).substr(0, 24), "   ^ Illegal character. ");
@@ -270,7 +258,7 @@ TEST(DefinitionCommand, ABlockThatIsNoFormulaShowsTheSyntaxMessageFirst) {
 TEST(DefinitionCommand, RefusesABlockThatNoLongerStandsInItsLine) {
     // The marked line was changed in place after the block was taken.
     Bench b;
-    AddLines(b, {{"((p→q)→r)", " Axiom", 1, 0, -1}, {"(Ex)Fx", " Axiom", 2, 0, -1}});
+    AddLines(b.program, {{"((p→q)→r)", " Axiom", 1, 0, -1}, {"(Ex)Fx", " Axiom", 2, 0, -1}});
     MarkBlock(b.program, 1, 2, 5);
     b.program.system.SetFormula(1, Cp("((s→q)→r)"));
     RunDefinition(b, 1, {kEnter});
@@ -300,7 +288,7 @@ TEST(DefinitionCommand, ATooLongResultIsRefusedByTheLineStore) {
     while (formula.size() + 4 <= 250) formula = "(" + formula + "vr)";
     ASSERT_EQ(formula.size(), 249U);
     Bench b;
-    AddLines(b, {{formula, " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{formula, " Axiom", 1, 0, -1}});
     MarkBlock(b.program, 1, static_cast<int>(formula.find("(p=q)")) + 1, 5);
     RunDefinition(b, 3, {kEnter, kEnter});
     EXPECT_EQ(Row(b, "key2", 15).substr(0, 39), "New line is too large.  Cannot create. ");
@@ -310,7 +298,7 @@ TEST(DefinitionCommand, ATooLongResultIsRefusedByTheLineStore) {
 TEST(DefinitionCommand, TheFunctionKeyGivesTheNumber) {
     // A block that only Definition 3 fits: F1 and F2 refuse, F3 rewrites.
     Bench b;
-    AddLines(b, {{"(p=q)", " Axiom", 1, 0, -1}});
+    AddLines(b.program, {{"(p=q)", " Axiom", 1, 0, -1}});
     MarkBlock(b.program, 1, 1, 5);
     b.console.Snap("F1");
     b.console.Keys({kEnter});
@@ -328,7 +316,7 @@ TEST(DefinitionCommand, TheFunctionKeyGivesTheNumber) {
     EXPECT_EQ(b.program.system.line(2), (ProofLine{Cp("((p→q)+(q→p))"), " D3", 1, 0, 0}));
 
     // F1 of the other functions is Definition 4.
-    AddLines(b, {{"(Ex)Fx", " Axiom", 3, 0, -1}});
+    AddLines(b.program, {{"(Ex)Fx", " Axiom", 3, 0, -1}});
     MarkBlock(b.program, 3, 1, 4);
     b.program.menu.menuLevel = kMenuOther;
     b.console.Keys({kEnter});

@@ -8,18 +8,10 @@ namespace {
 
 const std::string kImp(1, '\x1A');
 
-struct Line {
-    std::string formula;  // UTF-8
-    std::string justification;
-    int ref1;
-    int ref2;
-    int scope;
-};
-
 // Runs Rule 1 on `current` with the keys given; returns the screen shown
 // when the first key was awaited.
-Screen RuleOne(Bench& b, const std::vector<Line>& lines, int current, const std::vector<std::string>& keys) {
-    for (const Line& l : lines) AddLine(b.program, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
+Screen RuleOne(Bench& b, const std::vector<ProofLine>& lines, int current, const std::vector<std::string>& keys) {
+    AddLines(b.program, lines);
     b.program.view.currentLine = current;
     b.console.Snap("first");
     for (const std::string& k : keys) b.console.Key(k);

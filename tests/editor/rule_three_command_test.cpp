@@ -8,22 +8,6 @@
 namespace corvane::test {
 namespace {
 
-struct Line {
-    std::string formula;  // UTF-8
-    std::string justification;
-    int ref1;
-    int ref2;
-    int scope;
-};
-
-// The open conditional proofs: their hypothesis lines, outermost first.
-void OpenProofs(Program& p, const std::vector<int>& hypotheses) {
-    ProofSystem& sys = p.system;
-    sys.hypothesisDepth = static_cast<int>(hypotheses.size());
-    for (std::size_t k = 0; k < hypotheses.size(); ++k) sys.hypothesisStack[k + 1] = hypotheses[k];
-    sys.currentScope = hypotheses.empty() ? 0 : hypotheses.back();
-}
-
 // Runs Rule 3 on `current` of the lines given, in the proofs opened at
 // `hypotheses`, with the keys given. The screen shown while key i was
 // awaited is kept as "k<i>".
@@ -31,9 +15,9 @@ struct RuleThree {
     Bench b;
     Program& p = b.program;
 
-    RuleThree(const std::vector<Line>& lines, const std::vector<int>& hypotheses = {}) {
-        for (const Line& l : lines) AddLine(p, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
-        OpenProofs(p, hypotheses);
+    RuleThree(const std::vector<ProofLine>& lines, const std::vector<int>& hypotheses = {}) {
+        AddLines(p, lines);
+        OpenProofs(p.system, hypotheses);
     }
     void Run(int current, const std::vector<std::string>& keys) {
         p.view.currentLine = current;
@@ -99,7 +83,7 @@ TEST(RuleThree, AsksForEveryVariableAndQuantifiesTheOneTyped) {
 TEST(RuleThree, CannotPerformWithoutAQuantifiableVariable) {
     struct Case {
         const char* name;
-        std::vector<Line> lines;
+        std::vector<ProofLine> lines;
         int current;
         int displayMode;
     };
@@ -165,7 +149,7 @@ TEST(RuleThree, FourQuantifiersInFrontAreTooMany) {
 
 // Axioms 1 and 2, then a proof opened at line 3 on `hypothesis`; line 4 is
 // derived inside it.
-std::vector<Line> OneProof(const char* hypothesis, const char* derived) {
+std::vector<ProofLine> OneProof(const char* hypothesis, const char* derived) {
     return {{"p", " Axiom", 1, 0, -1},
             {"q", " Axiom", 2, 0, -1},
             {hypothesis, " HP", 3, 0, 1},
@@ -224,7 +208,7 @@ TEST(RuleThree, OnlyAUniversalQuantifierOverTheWholeOccurrenceBinds) {
 TEST(RuleThree, EveryOpenHypothesisCountsAndTheInnermostConflictIsNamed) {
     // Proofs opened at lines 3 and 5; line 6 is derived in the inner one.
     auto lines = [](const char* outer, const char* inner) {
-        return std::vector<Line>{{"p", " Axiom", 1, 0, -1},
+        return std::vector<ProofLine>{{"p", " Axiom", 1, 0, -1},
                                  {"q", " Axiom", 2, 0, -1},
                                  {outer, " HP", 3, 0, 1},
                                  {"(φx+p)", " R1", 1, 3, 3},

@@ -11,14 +11,6 @@
 namespace corvane::test {
 namespace {
 
-struct Line {
-    std::string formula;  // UTF-8
-    std::string justification;
-    int ref1;
-    int ref2;
-    int scope;
-};
-
 // A program past start-up with these lines, the cursor on line `current`,
 // running the main loop on the keys given (F5 among them) until they run
 // out.
@@ -26,8 +18,8 @@ struct RuleTwo {
     Bench b;
     Program& p = b.program;
 
-    RuleTwo(const std::vector<Line>& lines, int current) {
-        for (const Line& l : lines) AddLine(p, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
+    RuleTwo(const std::vector<ProofLine>& lines, int current) {
+        AddLines(p, lines);
         p.view.cursorRow = current + 1;
         p.view.newRow = p.view.cursorRow;
     }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "support/text.h"
+
 namespace corvane::test {
 
 TempDir::TempDir() {
@@ -46,6 +48,22 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+void OpenProofs(ProofSystem& system, const std::vector<int>& hypotheses) {
+    system.hypothesisDepth = static_cast<int>(hypotheses.size());
+    for (std::size_t k = 0; k < hypotheses.size(); ++k) system.hypothesisStack[k + 1] = hypotheses[k];
+    system.currentScope = hypotheses.empty() ? 0 : hypotheses.back();
+}
+
+ProofSystem SystemOf(const std::vector<ProofLine>& lines, const std::vector<int>& open) {
+    ProofSystem system;
+    for (const ProofLine& l : lines) {
+        ++system.lineCount;
+        system.SetLine(system.lineCount, ProofLine{Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope});
+    }
+    OpenProofs(system, open);
+    return system;
 }
 
 }  // namespace corvane::test

@@ -38,4 +38,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Lines 1 .. lineCount of a system.
 std::vector<ProofLine> LinesOf(const ProofSystem& system);
 
+// The conditional proofs opened at `hypotheses` (their hypothesis lines,
+// outermost first) are the open ones, the innermost the current scope.
+void OpenProofs(ProofSystem& system, const std::vector<int>& hypotheses);
+// A system of the lines given, their formulas written in UTF-8, with the
+// proofs opened at `open` still open.
+ProofSystem SystemOf(const std::vector<ProofLine>& lines, const std::vector<int>& open = {});
+
 }  // namespace corvane::test

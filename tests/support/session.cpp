@@ -75,4 +75,8 @@ void AddLine(Program& p, const std::string& formula, const std::string& justific
     if (scope == kScopeAxiom) ++sys.axiomCount;
 }
 
+void AddLines(Program& p, const std::vector<ProofLine>& lines) {
+    for (const ProofLine& l : lines) AddLine(p, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
+}
+
 }  // namespace corvane::test

@@ -48,6 +48,10 @@ struct Bench {
     std::string Row(int row) { return RowUtf8(screen(), row); }
 };
 
+// Appends lines whose formulas are written in UTF-8, as a loaded system
+// would hold them.
+void AddLines(Program& p, const std::vector<ProofLine>& lines);
+
 // Appends a line, as a loaded system would hold it.
 void AddLine(Program& p, const std::string& formula, const std::string& justification, int ref1, int ref2,
              int scope);

@@ -7,25 +7,11 @@
 #include <vector>
 
 #include "logic/language/code_page.h"
+#include "support/text.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {
-
-std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
-
-// A system of the lines given (UTF-8 formulas) with the proofs opened at
-// `open` still open.
-ProofSystem System(const std::vector<ProofLine>& lines, const std::vector<int>& open = {}) {
-    ProofSystem sys;
-    for (const ProofLine& l : lines) {
-        ++sys.lineCount;
-        sys.SetLine(sys.lineCount, ProofLine{Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope});
-    }
-    sys.hypothesisDepth = static_cast<int>(open.size());
-    for (std::size_t k = 0; k < open.size(); ++k) sys.hypothesisStack[k + 1] = open[k];
-    sys.currentScope = open.empty() ? 0 : open.back();
-    return sys;
-}
 
 TEST(RenameLetter, RenamesInTheFormulaAndInASubstitutionList) {
     const ProofLine axiom{"(o\x1Am)", " Axiom", 1, 0, -1};
@@ -42,7 +28,7 @@ TEST(RenameLetter, RenamesInTheFormulaAndInASubstitutionList) {
 }
 
 TEST(BlockStandsInLine, TheBlockAndTheTextAroundItMakeUpTheLine) {
-    const ProofSystem sys = System({{"((p→q)→r)", " Axiom", 1, 0, -1}});
+    const ProofSystem sys = SystemOf({{"((p→q)→r)", " Axiom", 1, 0, -1}});
     EXPECT_TRUE(BlockStandsInLine(sys, 1, "(", Cp("(p→q)"), Cp("→r)")));
     EXPECT_TRUE(BlockStandsInLine(sys, 1, "", Cp("((p→q)→r)"), ""));
     EXPECT_FALSE(BlockStandsInLine(sys, 1, "(", Cp("(p→q)"), Cp("→s)")));
@@ -94,7 +80,7 @@ TEST(ReplaceBlock, TheMarkedLineWithTheOtherSideOfTheEquivalence) {
          "y", nullptr},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> r = ReplaceBlock(System(c.lines, c.open), c.equivalence, c.marked,
+        const std::optional<std::string> r = ReplaceBlock(SystemOf(c.lines, c.open), c.equivalence, c.marked,
                                                           Cp(c.before), Cp(c.block), Cp(c.after), StandardSlotTemplate());
         if (c.result == nullptr) {
             EXPECT_EQ(r, std::nullopt) << c.name;

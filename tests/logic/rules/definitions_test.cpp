@@ -7,11 +7,10 @@
 
 #include "logic/language/code_page.h"
 #include "logic/language/syntax.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {
-
-std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
 
 // ---------------------------------------------------------------------------
 // The rewriting itself, as the plain functions give it.

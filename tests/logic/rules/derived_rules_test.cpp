@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "logic/language/code_page.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {
-
-std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
 
 const std::string kTemplateZero = "(p→(q→(p+q)))";
 const std::string kTemplateOne = "((p→q)→((r→p)→(r→q)))";

@@ -6,25 +6,11 @@
 #include <vector>
 
 #include "logic/language/code_page.h"
+#include "support/text.h"
+#include "support/files.h"
 
 namespace corvane::test {
 namespace {
-
-std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
-
-// A system of the lines given (UTF-8 formulas) with the proofs opened at
-// `open` still open.
-ProofSystem System(const std::vector<ProofLine>& lines, const std::vector<int>& open = {}) {
-    ProofSystem sys;
-    for (const ProofLine& l : lines) {
-        ++sys.lineCount;
-        sys.SetLine(sys.lineCount, ProofLine{Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope});
-    }
-    sys.hypothesisDepth = static_cast<int>(open.size());
-    for (std::size_t k = 0; k < open.size(); ++k) sys.hypothesisStack[k + 1] = open[k];
-    sys.currentScope = open.empty() ? 0 : open.back();
-    return sys;
-}
 
 TEST(Detach, TheConsequentWithTheFirstLineInScopeThatHoldsTheAntecedent) {
     struct Case {
@@ -70,7 +56,7 @@ TEST(Detach, TheConsequentWithTheFirstLineInScopeThatHoldsTheAntecedent) {
         {"NoLineNumber", {{"(p→q)", " Axiom", 1, 0, -1}}, {}, 0, O::kCannotPerform, "", "", 0},
     };
     for (const Case& c : cases) {
-        const RuleOneResult r = Detach(System(c.lines, c.open), c.major, StandardSlotTemplate());
+        const RuleOneResult r = Detach(SystemOf(c.lines, c.open), c.major, StandardSlotTemplate());
         EXPECT_EQ(r.outcome, c.outcome) << c.name;
         EXPECT_EQ(r.antecedent, Cp(c.antecedent)) << c.name;
         EXPECT_EQ(r.consequent, Cp(c.consequent)) << c.name;
@@ -78,7 +64,7 @@ TEST(Detach, TheConsequentWithTheFirstLineInScopeThatHoldsTheAntecedent) {
     }
     for (const char* formula : {"~(p→q)", "(x)(φx→σx)", "(p+q)", "p", "(pvq)", "((p→q)=r)"}) {
         const RuleOneResult r =
-            Detach(System({{"p", " Axiom", 1, 0, -1}, {formula, " Axiom", 2, 0, -1}}), 2, StandardSlotTemplate());
+            Detach(SystemOf({{"p", " Axiom", 1, 0, -1}, {formula, " Axiom", 2, 0, -1}}), 2, StandardSlotTemplate());
         EXPECT_EQ(r.outcome, O::kCannotPerform) << formula;
     }
 }
@@ -86,7 +72,7 @@ TEST(Detach, TheConsequentWithTheFirstLineInScopeThatHoldsTheAntecedent) {
 // What is left behind the scratch line and past the last line is never a
 // premise.
 TEST(Detach, ReadsOnlyTheLinesOfTheSystem) {
-    ProofSystem sys = System({{"(p→q)", " Axiom", 1, 0, -1}});
+    ProofSystem sys = SystemOf({{"(p→q)", " Axiom", 1, 0, -1}});
     sys.SetFormula(0, "p");
     sys.SetFormula(2, "p");
     const RuleOneResult r = Detach(sys, 1, StandardSlotTemplate());
