@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "logic/files/system_file.h"
 #include "support/text.h"
 
 namespace corvane::test {
@@ -64,6 +65,24 @@ ProofSystem SystemOf(const std::vector<ProofLine>& lines, const std::vector<int>
     }
     OpenProofs(system, open);
     return system;
+}
+
+std::vector<int> StackOf(const ProofSystem& sys) {
+    std::vector<int> out;
+    for (int k = 1; k <= sys.hypothesisDepth; ++k) out.push_back(sys.hypothesisStack[static_cast<std::size_t>(k)]);
+    return out;
+}
+
+void ExpectRoundTrip(const ProofSystem& sys) {
+    SystemFileRefusal refusal;
+    const auto lines = ParseSystemFile(FormatSystemFile(sys), &refusal);
+    ASSERT_TRUE(lines.has_value()) << refusal.reason;
+    ProofSystem loaded;
+    ASSERT_TRUE(InstallLines(loaded, *lines, &refusal)) << refusal.reason;
+    EXPECT_EQ(LinesOf(loaded), LinesOf(sys));
+    EXPECT_EQ(StackOf(loaded), StackOf(sys));
+    EXPECT_EQ(loaded.currentScope, sys.currentScope);
+    EXPECT_EQ(loaded.axiomCount, sys.axiomCount);
 }
 
 }  // namespace corvane::test

@@ -38,6 +38,13 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Lines 1 .. lineCount of a system.
 std::vector<ProofLine> LinesOf(const ProofSystem& system);
 
+// The open-proof stack of a system, outermost first.
+std::vector<int> StackOf(const ProofSystem& system);
+// Saved and loaded again, the system gives back the same lines, open
+// proofs, scope of the next line and axiom count (a failure of the running
+// test where it does not).
+void ExpectRoundTrip(const ProofSystem& system);
+
 // The conditional proofs opened at `hypotheses` (their hypothesis lines,
 // outermost first) are the open ones, the innermost the current scope.
 void OpenProofs(ProofSystem& system, const std::vector<int>& hypotheses);

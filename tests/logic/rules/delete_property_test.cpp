@@ -41,12 +41,6 @@ const std::vector<std::string> kReplacements = {"q", "r", "s", "~p", "(p→q)", 
 constexpr std::size_t kLongest = 120;
 constexpr int kMostLines = 160;
 
-std::vector<int> StackOf(const ProofSystem& sys) {
-    std::vector<int> out;
-    for (int k = 1; k <= sys.hypothesisDepth; ++k) out.push_back(sys.hypothesisStack[static_cast<std::size_t>(k)]);
-    return out;
-}
-
 // The lines and the checker's report on them, for the failure messages.
 std::string Describe(const std::vector<ProofLine>& lines) {
     std::ostringstream out;

@@ -28,32 +28,12 @@ ProofLine L(const std::string& formula, const std::string& justification, int re
     return ProofLine{Cp(formula), justification, ref1, ref2, scope};
 }
 
-std::vector<int> StackOf(const ProofSystem& sys) {
-    std::vector<int> out;
-    for (int k = 1; k <= sys.hypothesisDepth; ++k) out.push_back(sys.hypothesisStack[static_cast<std::size_t>(k)]);
-    return out;
-}
-
 // A system holding these lines, with the open proofs and the axiom count a
 // loaded system has.
 ProofSystem Installed(const std::vector<ProofLine>& lines) {
     ProofSystem sys;
     EXPECT_TRUE(InstallLines(sys, lines));
     return sys;
-}
-
-// Saved and loaded again, the system gives back the same lines, open
-// proofs, scope of the next line and axiom count.
-void ExpectRoundTrip(const ProofSystem& sys) {
-    SystemFileRefusal refusal;
-    const auto lines = ParseSystemFile(FormatSystemFile(sys), &refusal);
-    ASSERT_TRUE(lines.has_value()) << refusal.reason;
-    ProofSystem loaded;
-    ASSERT_TRUE(InstallLines(loaded, *lines, &refusal)) << refusal.reason;
-    EXPECT_EQ(LinesOf(loaded), LinesOf(sys));
-    EXPECT_EQ(StackOf(loaded), StackOf(sys));
-    EXPECT_EQ(loaded.currentScope, sys.currentScope);
-    EXPECT_EQ(loaded.axiomCount, sys.axiomCount);
 }
 
 // ---------------------------------------------------------------------------
