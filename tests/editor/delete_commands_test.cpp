@@ -16,6 +16,7 @@
 #include "logic/language/code_page.h"
 #include "logic/rules/delete.h"
 #include "support/session.h"
+#include "support/files.h"
 
 namespace corvane {
 
@@ -346,15 +347,6 @@ TEST(Delete, ADischargeThatGoesTakesTheWholeProofItClosed) {
 
 // ---------------------------------------------------------------------------
 // References that name no line, as a hand-edited file may hold them
-
-const char* const kHandEdited =
-    "\"p\",1,0,-1,\" Axiom\"\r\n"
-    "\"q\",999,0,0,\" R1\"\r\n"       // 2: past the end
-    "\"r\",2,-5,0,\" R1\"\r\n"        // 3: negative
-    "\"s\",5,0,0,\" R1\"\r\n"         // 4: a later line
-    "\"t\",4,3,700,\" R1\"\r\n"       // 5: a scope past the end
-    "\"u\",0,0,0,\" R1\"\r\n"         // 6: no first reference
-    "\"v\",7,2000,-3,\" R1\"\r\n";    // 7: itself and far past the store
 
 // Delete refuses the lines that name no line they rest on, and a cursor
 // below the last line takes nothing.

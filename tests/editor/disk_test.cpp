@@ -81,15 +81,10 @@ TEST(DiskListing, ChangedPath) {
 }
 
 // A program after start-up in a fresh working directory.
-struct Disk {
-    TempDir dir;
-    Bench b;
-    Program& p = b.program;
-
+struct Disk : FileBench {
     // Runs a command under the trap with the keys given; every key is used.
     void Run(Command command, const std::vector<std::string>& keys) {
-        for (const std::string& k : keys) b.console.Key(k);
-        FileErrorTrap(p, command);
+        FileBench::Run(command, keys);
         EXPECT_EQ(b.console.KeysLeft(), 0u);
     }
     // As Run, for a command that fails: the trap's message is kept as the

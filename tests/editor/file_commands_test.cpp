@@ -26,19 +26,6 @@ namespace {
 
 const std::string kImp(1, '\x1A');
 
-// A program after start-up in a fresh working directory.
-struct Files {
-    TempDir dir;
-    Bench b;
-    Program& p = b.program;
-
-    // Runs a file command under the trap with the keys given.
-    void Run(Command command, const std::vector<std::string>& keys) {
-        for (const std::string& k : keys) b.console.Key(k);
-        FileErrorTrap(p, command);
-    }
-};
-
 // A small system: two axioms, a detached line, a conditional proof.
 void SmallSystem(Program& p) {
     AddLine(p, "(p" + kImp + "(q" + kImp + "p))", " Axiom", 1, 0, kScopeAxiom);
@@ -52,7 +39,7 @@ void SmallSystem(Program& p) {
 }
 
 TEST(SystemFile, SaveWritesOneRecordPerLine) {
-    Files f;
+    FileBench f;
     SmallSystem(f.p);
     f.Run(SaveCommand, {kEnter});
     EXPECT_EQ(ReadFile("23-AXIOM"),
@@ -66,7 +53,7 @@ TEST(SystemFile, SaveWritesOneRecordPerLine) {
 
 // A blank typed into a file name is part of the name.
 TEST(SystemFile, FileNamesHoldSpaces) {
-    Files f;
+    FileBench f;
     SmallSystem(f.p);
     const std::string saved = FormatSystemFile(f.p.system);
     f.Run(SaveCommand, {"a b", kEnter});
@@ -79,7 +66,7 @@ TEST(SystemFile, FileNamesHoldSpaces) {
 }
 
 TEST(SystemFile, EmptySystemIsAnEmptyFile) {
-    Files f;
+    FileBench f;
     f.Run(SaveCommand, {"EMPTY", kEnter});
     EXPECT_EQ(ReadFile("EMPTY"), "");
     AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
@@ -89,7 +76,7 @@ TEST(SystemFile, EmptySystemIsAnEmptyFile) {
 }
 
 TEST(SystemFile, ThePromptOffersTheSystemName) {
-    Files f;
+    FileBench f;
     AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
     f.b.console.Snap("prompt");
     f.Run(SaveCommand, {kEnter});
@@ -123,12 +110,12 @@ void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 class RoundTrips : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(RoundTrips, LoadGivesBackWhatSaveWrote) {
-    Files f;
+    FileBench f;
     GetParam().build(f.p);
     const ProofSystem saved = f.p.system;
     f.Run(SaveCommand, {"ROUND", kEnter});
 
-    Files g;
+    FileBench g;
     std::filesystem::copy_file(f.dir.path() / "ROUND", g.dir.path() / "ROUND");
     AddLine(g.p, "stale", " Axiom", 1, 0, kScopeAxiom);
     g.Run(LoadCommand, {"ROUND", kEnter});
@@ -233,7 +220,7 @@ TEST(SystemFile, FilesThatCannotBeLoadedFaithfullyAreRefusedAndTheSystemStays) {
         {"TooManyOpenProofs", twentyOneOpen, "Line 21 opens more than 20 conditional proofs."},
     };
     for (const Case& c : cases) {
-        Files f;
+        FileBench f;
         WriteFile("BAD", c.bytes);
         SmallSystem(f.p);
         f.p.settings.systemName = "MINE";
@@ -268,7 +255,7 @@ class TrapMessages : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(TrapMessages, ShowTheMessageAndLeaveTheSystemAsTheCommandLeftIt) {
     const TrapCase& c = GetParam();
-    Files f;
+    FileBench f;
     std::filesystem::create_directory("adir");
     WriteFile("CUT", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0");
     WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
@@ -310,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SystemFile, FailedSaveLeavesTheOldFileAsItWas) {
-    Files f;
+    FileBench f;
     SmallSystem(f.p);
     f.Run(SaveCommand, {"KEEP", kEnter});
     const std::string old = ReadFile("KEEP");
@@ -343,7 +330,7 @@ TEST(SystemFile, FailedSaveLeavesTheOldFileAsItWas) {
 }
 
 TEST(SystemFile, SaveKeepsTheModeOfTheFileItReplaces) {
-    Files f;
+    FileBench f;
     WriteFile("MODE", "old");
     std::filesystem::permissions("MODE", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                              std::filesystem::perms::group_read);
@@ -355,7 +342,7 @@ TEST(SystemFile, SaveKeepsTheModeOfTheFileItReplaces) {
 }
 
 TEST(SystemFile, LoadRefusesOnlyTextsThatDoNotFitIntoTheStore) {
-    Files f;
+    FileBench f;
     std::string bytes;
     for (int i = 1; i <= 10; ++i) bytes += "\"" + std::string(200, 'p') + "\"," + std::to_string(i) + ",0,-1,\" Axiom\"\r\n";
     WriteFile("BIG", bytes);
@@ -384,7 +371,7 @@ TEST(SystemFile, LoadRefusesOnlyTextsThatDoNotFitIntoTheStore) {
 // A system built right up to the limit that line creation sets can always be
 // loaded again.
 TEST(SystemFile, ASystemBuiltNearTheLimitLoadsAgain) {
-    Files f;
+    FileBench f;
     const long others = static_cast<long>(f.p.system.textCapacity) - FreeTextMemory(f.p);
     f.p.system.textCapacity = static_cast<std::size_t>(others + 20000);
     int n = 0;
@@ -403,7 +390,7 @@ TEST(SystemFile, ASystemBuiltNearTheLimitLoadsAgain) {
     const ProofSystem built = f.p.system;
     f.Run(SaveCommand, {"FULL", kEnter});
 
-    Files g;
+    FileBench g;
     g.p.system.textCapacity = f.p.system.textCapacity;
     std::filesystem::copy_file(f.dir.path() / "FULL", g.dir.path() / "FULL");
     g.Run(LoadCommand, {"FULL", kEnter});
@@ -412,7 +399,7 @@ TEST(SystemFile, ASystemBuiltNearTheLimitLoadsAgain) {
 }
 
 TEST(SystemFile, LoadRefusesWhatIsNoPlainFileBeforeReadingIt) {
-    Files f;
+    FileBench f;
     ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
     SmallSystem(f.p);
     const ProofSystem before = f.p.system;
@@ -428,7 +415,7 @@ TEST(SystemFile, LoadRefusesWhatIsNoPlainFileBeforeReadingIt) {
 }
 
 TEST(SystemFile, LoadRefusesAFileLargerThanTheLimitWithoutReadingIt) {
-    Files f;
+    FileBench f;
     {
         std::ofstream out("HUGE", std::ios::binary);
         out << "\"p\",1,0,-1,\" Axiom\"\r\n";

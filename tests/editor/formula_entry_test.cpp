@@ -12,6 +12,7 @@
 #include "logic/language/syntax.h"
 #include "logic/semantics/evaluation.h"
 #include "support/session.h"
+#include "support/text.h"
 
 namespace corvane::test {
 namespace {
@@ -200,19 +201,6 @@ TEST(CheckTautology, WarnsAboutANonTautologyAndTakesTheAnswer) {
         EXPECT_EQ(warning.RowText(24).substr(0, 26), "Press [ENTER] to continue.");
         for (int row = 15; row <= 17; ++row) EXPECT_EQ(b.screen().RowText(row), std::string(80, ' '));
     }
-}
-
-// (first→(second→ ... →last)) over the letters given, in UTF-8.
-std::string Chain(const std::vector<std::string>& letters, const std::string& connective = "→") {
-    std::string formula = letters.back();
-    for (std::size_t i = letters.size() - 1; i-- > 0;) formula = "(" + letters[i] + connective + formula + ")";
-    return formula;
-}
-
-std::vector<std::string> Letters(char from, char to) {
-    std::vector<std::string> out;
-    for (char c = from; c <= to; ++c) out.emplace_back(1, c);
-    return out;
 }
 
 TEST(CheckTautology, AsksNothingForATautology) {

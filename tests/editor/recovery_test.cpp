@@ -20,17 +20,6 @@
 namespace corvane::test {
 namespace {
 
-struct Files {
-    TempDir dir;
-    Bench b;
-    Program& p = b.program;
-
-    void Run(Command command, const std::vector<std::string>& keys) {
-        for (const std::string& k : keys) b.console.Key(k);
-        FileErrorTrap(p, command);
-    }
-};
-
 TEST(Recovery, NamesFitTheFileNameFieldAndNeverLeaveTheDirectory) {
     struct Case {
         const char* systemName;
@@ -50,7 +39,7 @@ TEST(Recovery, NamesFitTheFileNameFieldAndNeverLeaveTheDirectory) {
 }
 
 TEST(Recovery, UnsavedWorkIsWhatDiffersFromTheFileLastLoadedOrSaved) {
-    Files f;
+    FileBench f;
     EXPECT_FALSE(HasUnsavedWork(f.p));  // an empty system holds nothing to lose
     AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
     EXPECT_TRUE(HasUnsavedWork(f.p));
@@ -68,7 +57,7 @@ TEST(Recovery, UnsavedWorkIsWhatDiffersFromTheFileLastLoadedOrSaved) {
 }
 
 TEST(Recovery, NothingIsWrittenWithoutUnsavedWork) {
-    Files f;
+    FileBench f;
     EXPECT_FALSE(WriteRecoveryFile(f.p).needed);
     AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
     f.Run(SaveCommand, {"SYS", kEnter});
@@ -79,7 +68,7 @@ TEST(Recovery, NothingIsWrittenWithoutUnsavedWork) {
 }
 
 TEST(Recovery, TheSystemGoesToTheFirstFreeNameAndNothingIsOverwritten) {
-    Files f;
+    FileBench f;
     AddLine(f.p, "(p\x1Ap)", " Axiom", 1, 0, kScopeAxiom);
     AddLine(f.p, "q", " Axiom", 2, 0, kScopeAxiom);
     {
@@ -104,7 +93,7 @@ TEST(Recovery, TheSystemGoesToTheFirstFreeNameAndNothingIsOverwritten) {
 }
 
 TEST(Recovery, AWorkingDirectoryThatTakesNoFileSendsItHome) {
-    Files f;
+    FileBench f;
     AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
     std::filesystem::create_directory("home");
     ASSERT_EQ(::chmod("home", 0777), 0);
@@ -181,7 +170,7 @@ FileStatus StatusOf(const std::string& path) {
 // A working directory and a home that take no new file, as for a user
 // started in a directory of someone else's.
 struct Unwritable {
-    Files f;
+    FileBench f;
     std::string home;
     std::string tmp;
     std::string locked;  // a directory no one else can write in

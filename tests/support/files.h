@@ -31,6 +31,16 @@ private:
 // every slot; a failure of the running test when it does not.
 void ExpectTextBytesKept(const ProofSystem& system);
 
+// A system file as a hand edit may leave it: references that name no line.
+inline const char* const kHandEdited =
+    "\"p\",1,0,-1,\" Axiom\"\r\n"
+    "\"q\",999,0,0,\" R1\"\r\n"       // 2: past the end
+    "\"r\",2,-5,0,\" R1\"\r\n"        // 3: negative
+    "\"s\",5,0,0,\" R1\"\r\n"         // 4: a later line
+    "\"t\",4,3,700,\" R1\"\r\n"       // 5: a scope past the end
+    "\"u\",0,0,0,\" R1\"\r\n"         // 6: no first reference
+    "\"v\",7,2000,-3,\" R1\"\r\n";    // 7: itself and far past the store
+
 // A file's bytes, and a file written with exactly these bytes.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

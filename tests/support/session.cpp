@@ -79,4 +79,9 @@ void AddLines(Program& p, const std::vector<ProofLine>& lines) {
     for (const ProofLine& l : lines) AddLine(p, Cp(l.formula), l.justification, l.ref1, l.ref2, l.scope);
 }
 
+void FileBench::Run(Command command, const std::vector<std::string>& keys) {
+    for (const std::string& k : keys) b.console.Key(k);
+    FileErrorTrap(p, command);
+}
+
 }  // namespace corvane::test

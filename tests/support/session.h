@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/commands.h"
 #include "editor/program.h"
 #include "support/files.h"
 #include "support/script_console.h"
@@ -46,6 +47,17 @@ struct Bench {
     Bench& operator=(const Bench&) = delete;
     Screen& screen() { return console.screen(); }
     std::string Row(int row) { return RowUtf8(screen(), row); }
+};
+
+// A program after start-up in a fresh working directory, for the file
+// commands.
+struct FileBench {
+    TempDir dir;
+    Bench b;
+    Program& p = b.program;
+
+    // Runs a file command under the trap with the keys given.
+    void Run(Command command, const std::vector<std::string>& keys);
 };
 
 // Appends lines whose formulas are written in UTF-8, as a loaded system

@@ -152,15 +152,6 @@ TEST(NumberAfterRemoval, LowersByTheRemovedLinesBeforeAndEndsARemovedOne) {
 // ---------------------------------------------------------------------------
 // References that name no line, as a hand-edited file may hold them
 
-const char* const kHandEdited =
-    "\"p\",1,0,-1,\" Axiom\"\r\n"
-    "\"q\",999,0,0,\" R1\"\r\n"       // 2: past the end
-    "\"r\",2,-5,0,\" R1\"\r\n"        // 3: negative
-    "\"s\",5,0,0,\" R1\"\r\n"         // 4: a later line
-    "\"t\",4,3,700,\" R1\"\r\n"       // 5: a scope past the end
-    "\"u\",0,0,0,\" R1\"\r\n"         // 6: no first reference
-    "\"v\",7,2000,-3,\" R1\"\r\n";    // 7: itself and far past the store
-
 TEST(HandEditedFile, ReferencesThatNameNoLineAreNeverFollowed) {
     const auto lines = ParseSystemFile(kHandEdited);
     ASSERT_TRUE(lines.has_value());

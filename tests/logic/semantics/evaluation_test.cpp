@@ -184,19 +184,6 @@ TEST(Evaluation, FindSubformulaTakesTheHighestIndex) {
     EXPECT_EQ(FindSubformula(ev.e, "r"), 0);
 }
 
-// (first→(second→ ... →last)) over the letters given, in UTF-8.
-std::string Chain(const std::vector<std::string>& letters, const std::string& connective = "→") {
-    std::string formula = letters.back();
-    for (std::size_t i = letters.size() - 1; i-- > 0;) formula = "(" + letters[i] + connective + formula + ")";
-    return formula;
-}
-
-std::vector<std::string> Letters(char from, char to) {
-    std::vector<std::string> out;
-    for (char c = from; c <= to; ++c) out.emplace_back(1, c);
-    return out;
-}
-
 // 2^22 rows are run through, 2^23 are more than the check runs: the
 // formula is then too complex to decide.
 TEST(DecideTautology, RunsThroughTheRowLimitAndNoFurther) {
