@@ -491,12 +491,16 @@ class Runner:
         self.term = terminal_name()
         self.keys = key_sequences(self.term)
         self.directory = tempfile.mkdtemp(prefix="corvane-figures-")
+        # A home of the programs' own: recovery files in the user's home
+        # would add a notice to the first screen.
+        self.home = os.path.join(self.directory, "home")
+        os.mkdir(self.home)
         self.starts = 0
 
     def env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "CORVANE_"))}
         env.update(TERM=self.term, CORVANE_PAUSE="0", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                   COLUMNS=str(COLS), LINES=str(ROWS))
+                   COLUMNS=str(COLS), LINES=str(ROWS), HOME=self.home)
         env.pop("TMUX", None)
         return env
 

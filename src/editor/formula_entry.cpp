@@ -64,12 +64,6 @@ void CollectAtoms(Program& p) {
     p.formula.atomInventory = CollectAtoms(p.input.editResult, p.menu.keyMode == 1);
 }
 
-void NormalizeForm(Program& p) {
-    CollectAtoms(p);
-    p.formula.replacementList = FormNames(p.formula.atomInventory.atomCount());
-    p.input.editResult = SubstituteAtoms(p.input.editResult, p.formula.atomInventory, p.formula.replacementList);
-}
-
 std::string CheckTautology(Program& p, const std::string& candidate) {
     const TautologyVerdict verdict = DecideTautology(candidate, p.tables, p.formula.slotTemplate);
     if (verdict == TautologyVerdict::kTautology) return candidate;

@@ -25,10 +25,9 @@ void CheckFormula(Program& p, std::string& text);
 // stand behind it, for the replacement that cancels a substitution.
 void CheckWholeFormula(Program& p, std::string_view text, bool negationsMayFollow = false);
 
-// The program's versions on the work formula (editResult): capitals count
+// The atom inventory of the work formula (editResult): capitals count
 // while the substitution editor runs.
 void CollectAtoms(Program& p);
-void NormalizeForm(Program& p);
 
 // The candidate of a new axiom or hypothesis, or an empty text when the
 // user declines it. Every assignment is tried, up to kCheckRowLimit rows,

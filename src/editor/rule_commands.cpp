@@ -95,7 +95,7 @@ void RuleThreeCommand(Program& p) {
     DecomposeFormula(p, formula);
     CollectAtoms(p);
     const std::string variables = OfferedVariables(formula);
-    if (variables.empty() || p.view.displayMode == 2 || IsOutOfScope(p, line) != 0) {
+    if (variables.empty() || p.view.displayMode == 2 || IsOutOfScope(p.system, line) != 0) {
         ShowMessage(p, kCannotPerformRuleThree);
     } else {
         ClearRows(p, 15, 17);
@@ -218,7 +218,7 @@ void PromptForBlock(Program& p) {
 
 void CreateTransformedLine(Program& p, std::string_view word, bool fits) {
     const int marked = p.view.blockLine;
-    if (fits && IsOutOfScope(p, marked) == 0) {
+    if (fits && IsOutOfScope(p.system, marked) == 0) {
         std::string justification = " ";
         justification += word;
         CreateLine(p, JoinSlots(p.formula.formulaSlots, 0, kSlotCount - 1, 1), justification, marked, 0,
@@ -256,7 +256,7 @@ void DefinitionFour(Program& p) {
     const std::string& block = p.view.blockText;
     const std::optional<std::string> formula = DefinitionFourText(TextBeforeBlock(p), block, TextAfterBlock(p));
     const int marked = p.view.blockLine;
-    if (formula && IsOutOfScope(p, marked) == 0 &&
+    if (formula && IsOutOfScope(p.system, marked) == 0 &&
         BlockStandsInLine(p.system, marked, TextBeforeBlock(p), block, TextAfterBlock(p))) {
         int position = 0;  // asked for
         CreateLine(p, *formula, " " + word, marked, 0, position);
@@ -439,7 +439,7 @@ void DerivedRuleOne(Program& p) {
         p.formula.savedSlots[static_cast<std::size_t>(k)] = p.formula.formulaSlots[static_cast<std::size_t>(k)];
     }
     DecomposeFormula(p, FormulaAt(p, current));
-    if (IsOutOfScope(p, marked) == 1 && IsOutOfScope(p, current) == 1) {
+    if (IsOutOfScope(p.system, marked) == 1 && IsOutOfScope(p.system, current) == 1) {
         ShowMessage(p, kDerivedRuleOneConflict);
         FinishDerivedRule(p);
         return;
@@ -471,7 +471,7 @@ void DerivedRuleTwo(Program& p) {
     }
     const int line = TemplateLine(p, kConjunctionTemplate);
     const ReplacementList replacements = ConjunctionReplacements(FormulaAt(p, marked), FormulaAt(p, current));
-    if (line != 0 && IsOutOfScope(p, marked) == 0 && IsOutOfScope(p, current) == 0 &&
+    if (line != 0 && IsOutOfScope(p.system, marked) == 0 && IsOutOfScope(p.system, current) == 0 &&
         PlanTemplate(FormulaAt(p, line), replacements, p.formula.slotTemplate)) {
         RunTemplate(p, line, replacements);
     } else {

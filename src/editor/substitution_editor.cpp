@@ -168,7 +168,7 @@ void EditSubstitute(Program& p) {
 
 void RuleTwoCommand(Program& p) {
     const int line = p.view.currentLine;
-    if (p.view.displayMode == 2 || IsOutOfScope(p, line) == 1) return;
+    if (p.view.displayMode == 2 || IsOutOfScope(p.system, line) == 1) return;
     if (const std::string barred = SubstitutionBarred(p.system, line); !barred.empty()) {
         ShowMessageLines(p, kCannotPerform, barred);
         return;

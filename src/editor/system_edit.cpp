@@ -92,8 +92,6 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
     CloseCreation(p);
 }
 
-int IsOutOfScope(const Program& p, int lineNumber) { return IsOutOfScope(p.system, lineNumber); }
-
 void ResetSystem(Program& p) {
     // Nothing that was under way on the old system goes on in the new one:
     // the substitution editor, a selection, a wanted line position.

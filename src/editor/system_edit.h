@@ -1,5 +1,5 @@
-// The editor's work on its system: line creation with its dialog, the scope
-// test of the system as it is being edited, the text memory, and New.
+// The editor's work on its system: line creation with its dialog, the text
+// memory and New.
 #pragma once
 
 #include <string>
@@ -17,10 +17,6 @@ long FreeTextMemory(const Program& p);
 // back. Creates at most one line and always leaves pendingLine at 0.
 void CreateLine(Program& p, std::string formula, std::string justification, int ref1, int ref2,
                 int& position);
-
-// 1 when the line may not serve as a premise, else 0: the test of the
-// system as it stands, read from currentScope and the open-proof stack.
-int IsOutOfScope(const Program& p, int lineNumber);
 
 void ResetSystem(Program& p);
 void NewSystemCommand(Program& p);

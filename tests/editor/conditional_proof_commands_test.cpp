@@ -156,8 +156,8 @@ TEST(CPon, NestedProofs) {
     EXPECT_EQ(sys.line(8), (ProofLine{"q", " R1", 1, 3, 6}));
     EXPECT_EQ(sys.line(9), (ProofLine{"(q" + kImp + "q)", " RCP", 6, 8, kScopeNestedDischarge}));
     ExpectStack(sys, {3});
-    EXPECT_EQ(IsOutOfScope(s.program, 9), 0);
-    for (int closed : {6, 7, 8}) EXPECT_EQ(IsOutOfScope(s.program, closed), 1) << closed;
+    EXPECT_EQ(IsOutOfScope(s.program.system, 9), 0);
+    for (int closed : {6, 7, 8}) EXPECT_EQ(IsOutOfScope(s.program.system, closed), 1) << closed;
 
     // Inside the outer proof Rule 1 detaches from line 9.
     Typist{s.console}.Keys({kEsc, kCtrlEnd, kUp}).RuleOne().Keys({F(8)}).CPoff();
@@ -166,7 +166,7 @@ TEST(CPon, NestedProofs) {
     EXPECT_EQ(sys.line(10), (ProofLine{"q", " R1", 9, 4, 3}));
     EXPECT_EQ(sys.line(11), (ProofLine{"(p" + kImp + "q)", " RCP", 3, 10, kScopeOuterDischarge}));
     ExpectStack(sys, {});
-    EXPECT_EQ(IsOutOfScope(s.program, 9), 1);
+    EXPECT_EQ(IsOutOfScope(s.program.system, 9), 1);
 
     // Outside it, line 9 is refused. (Ctrl+End: line 11 on the last row.)
     Typist{s.console}.Keys({kEsc, kCtrlEnd, kUp, kUp, F(4)}).Snap("refused").Keys({kEnter});

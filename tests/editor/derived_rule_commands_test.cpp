@@ -73,18 +73,6 @@ struct Derived {
 
 using Messages = std::vector<std::string>;
 
-// The program's normal form outside the substitution editor is the form the
-// derived rules compare with their templates.
-TEST(DerivedRules, TheNormalFormOfTheEditorIsTheForm) {
-    Bench b;
-    for (const char* formula : {"((a→b)→((c→a)→(c→b)))", "((q→r)→((p→q)→(p→r)))", "((φx→σx)→((τx→φx)→(τx→σx)))",
-                                "(s→(t→(s+t)))", "((d→e)→((e→f)→(d→f)))", "(q→p)", "((Fx→a)→b)", "(p→p)"}) {
-        b.program.input.editResult = Cp(formula);
-        NormalizeForm(b.program);
-        EXPECT_EQ(b.program.input.editResult, FormOf(Cp(formula))) << formula;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // DR 1
 

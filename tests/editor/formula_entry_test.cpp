@@ -155,32 +155,6 @@ TEST(CheckWholeFormula, ShowsTheBracketMessageForWhatStandsBehind) {
     }
 }
 
-TEST(NormalizeForm, GivesTheSameFormForTheSameShape) {
-    struct Case {
-        const char* formula;
-        int keyMode;
-        const char* form;
-    };
-    const Case cases[] = {
-        {"(q→p)", 0, "(p→q)"},
-        {"((a→b)→(c→a))", 0, "((p→q)→(r→p))"},
-        {"((p→q)→(r→p))", 0, "((p→q)→(r→p))"},
-        {"(φx→σ)", 0, "(p→q)"},
-        {"(x)(Fx→Gx)", 0, "(x)(Fx→Gx)"},
-        {"(x)(Fx→Gx)", 1, "(x)(p→q)"},
-        {"(x)(Ex)", 0, "(x)(Ex)"},
-    };
-    for (const Case& c : cases) {
-        Bench b;
-        b.program.menu.keyMode = c.keyMode;
-        b.program.input.editResult = Cp(c.formula);
-        NormalizeForm(b.program);
-        EXPECT_EQ(Cp437ToUtf8(b.program.input.editResult), c.form) << c.formula;
-        // The inventory of the text before normalisation stays behind.
-        EXPECT_EQ(b.program.formula.atomInventory, CollectAtoms(Cp(c.formula), c.keyMode == 1)) << c.formula;
-    }
-}
-
 TEST(CheckTautology, WarnsAboutANonTautologyAndTakesTheAnswer) {
     struct Case {
         std::string key;

@@ -31,6 +31,9 @@ tt_tmux() {
 tt_init() {
     TT_PROGRAM=$1
     TT_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/corvane-terminal-test.XXXXXX") || return 1
+    # The programs get a home of their own: recovery files that a real
+    # session left in the user's home would change their first screen.
+    mkdir "$TT_ROOT/home" || return 1
     trap tt_cleanup EXIT
     trap 'exit 130' INT TERM HUP
     # Options first, so that every session is made with them. exit-empty off
@@ -90,7 +93,7 @@ tt_start_in() {
     TT_WORK=${work:-"$TT_ROOT/$TT_SESSION/work"}
     mkdir -p "$TT_STATE" "$TT_WORK" || tt_fail "cannot make $TT_ROOT/$TT_SESSION"
     local command
-    command=$(printf '%q ' env CORVANE_PAUSE=0 TT_STDIN="$TT_STDIN" TT_STDOUT="$TT_STDOUT" "${TT_ENV[@]}" \
+    command=$(printf '%q ' env CORVANE_PAUSE=0 HOME="$TT_ROOT/home" TT_STDIN="$TT_STDIN" TT_STDOUT="$TT_STDOUT" "${TT_ENV[@]}" \
         "$TT_HERE/pane_wrapper.sh" "$TT_STATE" "$TT_PROGRAM" "$@")
     tt_tmux new-session -d -s "$TT_SESSION" -x 80 -y 25 -c "$TT_WORK" "$command" ||
         tt_fail "tmux could not start a session"

@@ -92,4 +92,9 @@ ReplacementList FormNames(int count) {
     return names;
 }
 
+std::string FormOf(std::string_view formula, bool capitals) {
+    const AtomInventory inventory = CollectAtoms(formula, capitals);
+    return SubstituteAtoms(formula, inventory, FormNames(inventory.atomCount()));
+}
+
 }  // namespace corvane

@@ -36,5 +36,10 @@ std::string SubstituteAtoms(std::string_view formula, const AtomInventory& inven
 // The names p, q, r, ... in order; from the seventh on they run into v and
 // w..z and beyond, which is fine for a text that is only compared.
 ReplacementList FormNames(int count);
+// The form of a formula: each atom renamed p, q, r, ... in the order of its
+// first occurrence, so that formulas of one shape have one form. Capital
+// predicate letters count as atoms only when `capitals` is set (while the
+// substitution editor runs).
+std::string FormOf(std::string_view formula, bool capitals = false);
 
 }  // namespace corvane

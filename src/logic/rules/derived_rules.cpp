@@ -18,11 +18,6 @@ std::optional<Detachment> ImplicationOf(std::string_view formula, const SlotTemp
 
 }  // namespace
 
-std::string FormOf(std::string_view formula) {
-    const AtomInventory inventory = CollectAtoms(formula, false);
-    return SubstituteAtoms(formula, inventory, FormNames(inventory.atomCount()));
-}
-
 bool NormalisesTo(std::string_view formula, std::string_view templateText) {
     return FormOf(formula) == templateText;
 }

@@ -32,10 +32,6 @@ inline const std::string kDerivedRuleOneRefused = "Selected lines do not satisfy
 inline const std::string kDerivedRuleOneConflict = "RCP Conflict.  Cannot perform Derived Rule 1.";
 inline const std::string kDerivedRuleTwoRefused = "Cannot perform Derived Rule 2.";
 
-// The form of a formula: its atoms renamed p, q, r, ... in the order of
-// their first appearance, as the normal form outside the substitution
-// editor makes it (capital letters are not atoms there).
-std::string FormOf(std::string_view formula);
 // Whether the formula is an alphabetic variant of the template text.
 bool NormalisesTo(std::string_view formula, std::string_view templateText);
 // Whether the line may serve as that template: an alphabetic variant of it

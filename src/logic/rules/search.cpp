@@ -15,11 +15,6 @@ int SearchModeOf(double value) {
     return 0;
 }
 
-std::string FormOf(std::string_view formula, bool capitals) {
-    const AtomInventory inventory = CollectAtoms(formula, capitals);
-    return SubstituteAtoms(formula, inventory, FormNames(inventory.atomCount()));
-}
-
 std::string SearchPattern(std::string_view text, int mode, bool capitals) {
     return mode == kSearchForm ? FormOf(text, capitals) : std::string(text);
 }

@@ -22,10 +22,6 @@ inline constexpr int kSearchForm = 3;       // the text's form occurs in the for
 // when it is 1, 2 or 3, otherwise 0 (ask again).
 int SearchModeOf(double value);
 
-// The form of a formula: each atom renamed p, q, r, ... in the order of its
-// first occurrence. Capital predicate letters count as atoms only when
-// `capitals` is set (while the substitution editor runs).
-std::string FormOf(std::string_view formula, bool capitals);
 
 // What the lines are compared with: in form mode the form of the text,
 // otherwise the text itself.

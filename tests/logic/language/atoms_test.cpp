@@ -109,4 +109,22 @@ TEST(SubstituteAtoms, MissingReplacementsLeaveTheAtoms) {
 }
 
 }  // namespace
+TEST(FormOf, GivesTheSameFormForTheSameShape) {
+    struct Case {
+        const char* formula;
+        bool capitals;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"(q→p)", false, "(p→q)"},
+        {"((a→b)→(c→a))", false, "((p→q)→(r→p))"},
+        {"((p→q)→(r→p))", false, "((p→q)→(r→p))"},
+        {"(φx→σ)", false, "(p→q)"},
+        {"(x)(Fx→Gx)", false, "(x)(Fx→Gx)"},
+        {"(x)(Fx→Gx)", true, "(x)(p→q)"},
+        {"(x)(Ex)", false, "(x)(Ex)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cp437ToUtf8(FormOf(Cp(c.formula), c.capitals)), c.form) << c.formula;
+}
+
 }  // namespace corvane::test

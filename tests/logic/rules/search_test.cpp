@@ -49,9 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"NoSuchMode", "p", "p", 4, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Search, FormOfRenamesInOrderOfFirstOccurrence) {
-    EXPECT_EQ(FormOf(Cp("(q→p)"), false), Cp("(p→q)"));
-    EXPECT_EQ(FormOf(Cp("((a→b)→(c→a))"), false), Cp("((p→q)→(r→p))"));
+TEST(Search, AFormSearchLooksForTheFormOfTheText) {
     EXPECT_EQ(SearchPattern(Cp("(a→b)"), kSearchForm, false), Cp("(p→q)"));
     EXPECT_EQ(SearchPattern(Cp("(a→b)"), kSearchWhereUsed, false), Cp("(a→b)"));
 }
