@@ -56,6 +56,7 @@ void AddAxiom(Program& p, const std::string& formula) {
 
 void AxiomCommand(Program& p) {
     ProofSystem& sys = p.system;
+    p.history.NameCreation("Axiom");
     std::string entry;
     bool more = true;
     while (more) {

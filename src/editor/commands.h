@@ -61,4 +61,8 @@ void DeleteCommand(Program& p);
 void OccamizeCommand(Program& p);
 void MemCommand(Program& p);
 
+// Undo and redo (editor/history).
+void UndoCommand(Program& p);
+void RedoCommand(Program& p);
+
 }  // namespace corvane

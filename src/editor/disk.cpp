@@ -101,6 +101,8 @@ void ChgDirCommand(Program& p) {
 void FilesCommand(Program& p) {
     p.fileList.clear();
     FilesRestore restore{p, p.currentPath, p.settings.systemName};
+    // A file loaded from the list is undone with the name it replaced.
+    p.history.NoteLoad(p.settings.systemName);
     ChgDirCommand(p);
     if (p.input.keyCode != kKeyEsc) {
         Screen& s = p.screen();

@@ -75,6 +75,8 @@ void SaveCommand(Program& p) {
 }
 
 void LoadCommand(Program& p) {
+    // Undo gives back the name of the system that was in memory.
+    p.history.NoteLoad(p.settings.systemName);
     const std::string answer = AskFileName(p, p.loadPrompt);
     if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
         ShowMessage(p, kDoubleQuoteRefused);
@@ -96,6 +98,7 @@ void LoadCommand(Program& p) {
         // A limit the file passed is named; other faults are a bad format.
         if (!loaded) throw FileError{kErrPastEnd, refusal.limit ? refusal.reason : std::string()};
 
+        p.history.NameChange("Load of " + name);
         p.settings.systemName = name;
         ResetSystem(p);
         loaded->pendingLine = p.system.pendingLine;

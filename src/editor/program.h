@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/history.h"
 #include "logic/files/program_name.h"
 #include "logic/files/settings.h"
 #include "logic/language/symbols.h"
@@ -111,6 +112,9 @@ struct Program final : Ui {
     // The system file image of the system as last loaded or saved; the
     // system holds unsaved work while it differs from this.
     std::string savedImage;
+
+    // The states the commands left, for Ctrl+U and Ctrl+Y.
+    History history;
 
     // Set by the Exit prompt; the main loop ends on it.
     bool exitRequested = false;

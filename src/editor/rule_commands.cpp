@@ -65,6 +65,7 @@ int DefinitionNumber(const Program& p) { return p.input.keyCode - 58; }
 
 void RuleOneCommand(Program& p) {
     ProofSystem& sys = p.system;
+    p.history.NameCreation("Rule 1");
     const int line = p.view.currentLine;
     const std::string formula = IsSystemLine(p, line) ? sys.line(line).formula : std::string();
     DecomposeFormula(p, formula);  // a line that is no formula shows why
@@ -86,6 +87,7 @@ void RuleOneCommand(Program& p) {
 
 void RuleThreeCommand(Program& p) {
     const ProofSystem& sys = p.system;
+    p.history.NameCreation("Rule 3");
     const int line = p.view.currentLine;
     const std::string formula = IsSystemLine(p, line) ? sys.line(line).formula : std::string();
     Slots& slots = p.formula.formulaSlots;
@@ -174,12 +176,16 @@ void ChangeAllCommand(Program& p, char letter, char first, char last) {
     s.Print("Change all " + change + " (y/n)?");
     WaitKey(p, s.Col(), s.Row(), 3);
     const int code = p.input.keyCode;
-    if (p.input.keyKind == 1 && (code == 'Y' || code == 'y' || code == kKeyEnter)) p.system.SetLine(n, *renamed);
+    if (p.input.keyKind == 1 && (code == 'Y' || code == 'y' || code == kKeyEnter)) {
+        p.history.NameChange("Change all " + change + " in line " + std::to_string(n));
+        p.system.SetLine(n, *renamed);
+    }
     RefreshWindow(p);
 }
 
 void ReplaceCommand(Program& p) {
     const ViewState& v = p.view;
+    p.history.NameCreation("Replace");
     // A block that is no formula shows why.
     std::string block = v.blockText;
     bool wellFormed = false;
@@ -232,6 +238,7 @@ void CreateTransformedLine(Program& p, std::string_view word, bool fits) {
 
 void DefinitionCommand(Program& p, int number) {
     if (number < 1 || number > 3) return;
+    p.history.NameCreation("Def " + std::to_string(number));
     if (p.view.blockText.empty()) {
         PromptForBlock(p);
         return;
@@ -252,6 +259,7 @@ void DefinitionCommand(Program& p, int number) {
 void DefinitionCommand(Program& p) { DefinitionCommand(p, DefinitionNumber(p)); }
 
 void DefinitionFour(Program& p) {
+    p.history.NameCreation("Def 4");
     const std::string word = DefinitionWord(4);
     const std::string& block = p.view.blockText;
     const std::optional<std::string> formula = DefinitionFourText(TextBeforeBlock(p), block, TextAfterBlock(p));
@@ -301,6 +309,7 @@ void OpenHypothesisLine(Program& p, const std::string& formula) {
 
 void HypothesisCommand(Program& p) {
     ProofSystem& sys = p.system;
+    p.history.NameCreation("CPon");
     DrawBars(p, kBarSymbols, 0);
     ClearRows(p, 15, 17);
     p.screen().Print(Padded(sys.lineCount + 1, 3) + " ");
@@ -320,6 +329,7 @@ void HypothesisCommand(Program& p) {
 
 void DischargeCommand(Program& p) {
     ProofSystem& sys = p.system;
+    p.history.NameCreation("CPoff");
     if (const std::optional<ProofLine> discharge = DischargeLine(sys)) {
         Slots& slots = p.formula.formulaSlots;
         // A hypothesis or conclusion that came in from a file unchecked may
@@ -425,6 +435,7 @@ void ApplyTemplate(Program& p) {
 }
 
 void DerivedRuleOne(Program& p) {
+    p.history.NameCreation("DR 1");
     const int current = p.view.currentLine;  // B
     const int marked = p.view.blockLine;     // A
     if (!IsSystemLine(p, marked) || !IsSystemLine(p, current)) {
@@ -462,6 +473,7 @@ void DerivedRuleOne(Program& p) {
 }
 
 void DerivedRuleTwo(Program& p) {
+    p.history.NameCreation("DR 2");
     const int current = p.view.currentLine;  // B
     const int marked = p.view.blockLine;     // A
     if (!IsSystemLine(p, marked) || !IsSystemLine(p, current)) {

@@ -120,6 +120,7 @@ void Startup(Program& p, std::string commandLine) {
 
 void MainLoop(Program& p) {
     bool limitShown = false;
+    p.history.Resume(p);
     while (!p.exitRequested) {
         if (!AtLimit(p)) {
             limitShown = false;
@@ -135,6 +136,10 @@ void MainLoop(Program& p) {
 
         Screen& s = p.screen();
         WaitKey(p, s.Col(), s.Row(), p.input.waitMode);
+        // Whatever the key does to the system, up to the end of its
+        // movement step (where the substitution editor takes its keys), is
+        // one step of the history.
+        p.history.BeginKey(p);
         try {
             if (p.input.keyKind == 1) {
                 DispatchOrdinaryKey(p);
@@ -145,7 +150,15 @@ void MainLoop(Program& p) {
             // The command has told the user why it stopped.
         }
         if (p.exitRequested) break;
-        if (FreeTextMemory(p) > kMainLoopReserve || limitShown) MoveCursor(p);
+        if (FreeTextMemory(p) > kMainLoopReserve || limitShown) {
+            try {
+                MoveCursor(p);
+            } catch (const CommandAborted&) {
+                // The substitution editor's line could not be made; it
+                // has said so and closed.
+            }
+        }
+        p.history.EndKey(p);
     }
 }
 
@@ -181,6 +194,8 @@ void DispatchOrdinaryKey(Program& p) {
         case 23: FileErrorTrap(p, SaveCommand); return;
         case 6: FileErrorTrap(p, FilesCommand); return;
         case 3: FileErrorTrap(p, ChgDirCommand); return;
+        case 21: UndoCommand(p); return;
+        case 25: RedoCommand(p); return;
         default: break;
     }
     if (p.menu.keyMode != 0) return;

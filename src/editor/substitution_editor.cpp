@@ -248,6 +248,7 @@ void SubstitutionKey(Program& p) {
             RefreshWindow(p);
             return;
         }
+        p.history.NameCreation("Rule 2");
         PerformSubstitution(p, st.sourceLine);
     } else {
         PromptSubstitute(p);

@@ -83,6 +83,7 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
         p.substitution.sourceLine = NumberAfterInsertion(p.substitution.sourceLine, made.line);
     }
     position = made.line;
+    p.history.NoteNewLine(made.line);
 
     Screen& s = p.screen();
     s.SetColour(kMessageFg, kMessageBg);
@@ -123,6 +124,7 @@ void NewSystemCommand(Program& p) {
             return;
         }
         if (ordinary && (code == 'Y' || code == 'y')) {
+            p.history.NameChange("New system");
             ResetSystem(p);
             RefreshWindow(p);
             AxiomCommand(p);

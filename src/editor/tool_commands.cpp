@@ -61,6 +61,19 @@ void FollowRemovals(Program& p, const std::vector<int>& removed) {
     }
 }
 
+std::string LinesText(int count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+
+// The step's name for undo: "Delete of line 3 and 462 lines resting on
+// it"; lines before the deleted one (the proof a discharge line closes) go
+// "with it".
+std::string DeleteLabel(int d, const std::vector<int>& removed) {
+    const int others = static_cast<int>(removed.size()) - 1;
+    std::string label = "Delete of line " + std::to_string(d);
+    if (others <= 0) return label;
+    const bool allAfter = removed.front() == d;
+    return label + " and " + LinesText(others) + (allAfter ? " resting on it" : " with it");
+}
+
 }  // namespace
 
 void SearchCommand(Program& p) {
@@ -139,7 +152,9 @@ void DeleteCommand(Program& p) {
         DrawBars(p, p.menu.menuLevel, 0);
         return;
     }
-    FollowRemovals(p, DeleteLine(p.system, d));
+    const std::vector<int> removed = DeleteLine(p.system, d);
+    p.history.NameChange(DeleteLabel(d, removed));
+    FollowRemovals(p, removed);
     ViewState& v = p.view;
     v.colDelta = -kMaxFormulaLength;
     v.lineDelta = 0;
@@ -164,7 +179,10 @@ void OccamizeCommand(Program& p) {
     if (p.input.keyKind == 1 && p.input.keyCode == kKeyEnter) {
         PleaseWait(p);
         s.SetColour(p.settings.colour1, p.settings.colour2);
-        FollowRemovals(p, OccamizeLines(p.system, t));
+        const std::vector<int> removed = OccamizeLines(p.system, t);
+        p.history.NameChange("Occamize of line " + std::to_string(t) + ", which removed " +
+                             LinesText(static_cast<int>(removed.size())));
+        FollowRemovals(p, removed);
     }
     ViewState& v = p.view;
     v.topLine = 1;
