@@ -2,7 +2,8 @@
 // who tries everything would: every rule inside and outside conditional
 // proofs, blocks, Change all, Delete, Occamize, Save and Load in between.
 // Whatever the keys, the system the program holds afterwards saves to a
-// file that Load takes back, and every line of it follows.
+// file that Load takes back, and every line of it follows; and undo takes
+// it back through the same kind of systems to the one it started from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,46 +217,108 @@ std::string Verify(const ProofSystem& system, bool semanticToo) {
     return {};
 }
 
-TEST(Adversarial, RandomUseLeavesASystemThatLoadsAndFollows) {
-    PrinterToFile printer;
+// The system as undo gives it back: its lines, its open proofs, the scope
+// of the next line and the axiom count.
+struct SystemState {
+    std::vector<ProofLine> lines;
+    std::vector<int> openProofs;
+    int currentScope = 0;
+    int axiomCount = 0;
+    bool operator==(const SystemState&) const = default;
+};
+
+SystemState StateOf(const ProofSystem& system) {
+    return {LinesOf(system), StackOf(system), system.currentScope, system.axiomCount};
+}
+
+// What a run of random use went through.
+struct RandomUse {
+    SystemState start;  // the system of the first question, before any step
     int linesSeen = 0;
     int stepsTaken = 0;
+    std::string log;
+};
+
+// A new system with two axioms, then the random steps of the user of
+// `seed`, each system verified on the way.
+void UseAtRandom(Session& s, unsigned seed, RandomUse& use) {
+    s.console.Keys({"y"});
+    for (const std::string& k : TypedKeys("(p→(q→p))")) s.console.Key(k);
+    s.console.Keys({kEnter});
+    for (const std::string& k : TypedKeys("((x)φx→φy)")) s.console.Key(k);
+    s.console.Keys({kEnter, "y", kEnter});
+    s.Start();
+    const ProofSystem& system = s.program.system;
+    use.start = StateOf(system);
+    const int steps = 60 + static_cast<int>(seed % 4) * 40;
+    User user(seed);
+    for (int i = 0; i < steps && !s.finished; ++i) {
+        const Step step = user.Next(system);
+        use.log += step.name + "; ";
+        for (const Segment& segment : step.segments) {
+            if (segment.line > 0) Go(s.program, segment.line, segment.pos);
+            for (const std::string& k : segment.keys) s.console.Key(k);
+            // Enough keys for whatever the command asks: Enter takes
+            // the offered line number and acknowledges a message.
+            s.console.Keys({kEnter, kEnter});
+            s.Continue();
+            if (s.finished) break;
+        }
+        if (s.program.menu.keyMode == 0) ShowMainMenu(s.program);
+        ++use.stepsTaken;
+        use.linesSeen += system.lineCount;
+        // The semantic judgement, dearer, every few steps and at the end.
+        const std::string fault = Verify(system, i % 8 == 7 || i + 1 == steps);
+        ASSERT_EQ(fault, "") << "seed " << seed << ", step " << i + 1 << "\n" << Listing(system) << use.log;
+    }
+}
+
+TEST(Adversarial, RandomUseLeavesASystemThatLoadsAndFollows) {
+    PrinterToFile printer;
+    RandomUse use;
     for (unsigned seed = 1; seed <= 80; ++seed) {
         Session s;
-        // A new system with two axioms, then the random steps.
-        s.console.Keys({"y"});
-        for (const std::string& k : TypedKeys("(p→(q→p))")) s.console.Key(k);
-        s.console.Keys({kEnter});
-        for (const std::string& k : TypedKeys("((x)φx→φy)")) s.console.Key(k);
-        s.console.Keys({kEnter, "y", kEnter});
-        s.Start();
-        const ProofSystem& system = s.program.system;
-        const int steps = 60 + static_cast<int>(seed % 4) * 40;
-        User user(seed);
-        std::string log;
-        for (int i = 0; i < steps && !s.finished; ++i) {
-            const Step step = user.Next(system);
-            log += step.name + "; ";
-            for (const Segment& segment : step.segments) {
-                if (segment.line > 0) Go(s.program, segment.line, segment.pos);
-                for (const std::string& k : segment.keys) s.console.Key(k);
-                // Enough keys for whatever the command asks: Enter takes
-                // the offered line number and acknowledges a message.
-                s.console.Keys({kEnter, kEnter});
-                s.Continue();
-                if (s.finished) break;
-            }
-            if (s.program.menu.keyMode == 0) ShowMainMenu(s.program);
-            ++stepsTaken;
-            linesSeen += system.lineCount;
-            // The semantic judgement, dearer, every few steps and at the end.
-            const std::string fault = Verify(system, i % 8 == 7 || i + 1 == steps);
-            ASSERT_EQ(fault, "") << "seed " << seed << ", step " << i + 1 << "\n" << Listing(system) << log;
-        }
+        use.log.clear();
+        UseAtRandom(s, seed, use);
+        if (HasFatalFailure()) return;
     }
     // The steps made systems to judge, not only refusals: on the average
     // more than the two axioms stood at each step.
-    EXPECT_GT(linesSeen, 3 * stepsTaken);
+    EXPECT_GT(use.linesSeen, 3 * use.stepsTaken);
+}
+
+// After random use, Ctrl+U step by step back to the system the use began
+// with, every system on the way one that loads and follows; then Ctrl+Y
+// step by step forward to the system it ended with.
+TEST(Adversarial, RandomUseIsUndoneToItsStartAndRedoneToItsEnd) {
+    PrinterToFile printer;
+    std::size_t stepsUndone = 0;
+    for (unsigned seed = 101; seed <= 120; ++seed) {
+        Session used;
+        RandomUse use;
+        UseAtRandom(used, seed, use);
+        if (HasFatalFailure()) return;
+        if (used.finished) continue;  // left through the Exit prompt
+
+        const ProofSystem& system = used.program.system;
+        const SystemState end = StateOf(system);
+        const std::size_t steps = used.program.history.UndoSteps();
+        for (std::size_t i = 0; i < steps; ++i) {
+            used.console.Keys({Ctrl('u')});
+            used.Continue();
+            ASSERT_EQ(Verify(system, false), "") << "seed " << seed << ", undo " << i + 1 << "\n" << Listing(system) << use.log;
+        }
+        EXPECT_EQ(StateOf(system), use.start) << "seed " << seed << "\n" << use.log;
+        EXPECT_EQ(used.program.history.RedoSteps(), steps);
+        for (std::size_t i = 0; i < steps; ++i) {
+            used.console.Keys({Ctrl('y')});
+            used.Continue();
+        }
+        EXPECT_EQ(StateOf(system), end) << "seed " << seed << "\n" << use.log;
+        stepsUndone += steps;
+    }
+    // The uses changed their systems many times over.
+    EXPECT_GT(stepsUndone, 20u * 20u);
 }
 
 }  // namespace
