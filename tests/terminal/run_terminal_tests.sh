@@ -1226,6 +1226,90 @@ scenario_delete_and_occamize_a_loaded_system() {
     tt_expect_exit 0
 }
 
+# write_long_system FILE: a system of 500 lines. Three axioms; lines 4 to
+# 250 each rest on the line before them and on an axiom; line 251 rests on
+# the first two axioms only, and lines 252 to 500 on it, each on the line
+# before: half the system stands on line 251.
+write_long_system() {
+    awk 'BEGIN {
+        split("(p>(q>p))|((p>(q>r))>((p>q)>(p>r)))|((~p>~q)>(q>p))", axiom, "|")
+        split("(q>p)|((p>q)>(p>p))|(~~p>p)|((p>q)>((q>r)>(p>r)))|(p>p)|((pvq)>(qvp))|(~(p+q)>(~pv~q))", f, "|")
+        for (i = 1; i <= 3; i++) printf "\"%s\",%d,0,-1,\" Axiom\"\r\n", axiom[i], i
+        for (i = 4; i <= 500; i++) {
+            ref1 = (i == 251) ? 2 : i - 1
+            ref2 = (i == 251) ? 1 : i % 3 + 1
+            printf "\"%s\",%d,%d,0,\" R1\"\r\n", f[i % 7 + 1], ref1, ref2
+        }
+    }' >"$1"
+}
+
+# A system of 500 lines loaded; Delete on the line that half of it rests on
+# takes 250 lines; Ctrl+U brings them back and says so, and Save writes
+# the file that was loaded, byte for byte. Ctrl+Y deletes them again.
+scenario_undo_of_a_delete_that_took_half_the_system() {
+    local main_bar="Def 1  Def 2  Def 3  Rule 1 Rule 2  DR 1  DR 2  Other Edit  File   Quit"
+    local undone="Undone: Delete of line 251 and 249 lines resting on it."
+    local work="$TT_ROOT/undo-work"
+    mkdir -p "$work" || tt_fail "cannot make $work"
+    write_long_system "$work/LONG"
+    tt_start_in "$work" LONG
+    tt_wait_row 15 "Create a new system (y/n)?"
+    tt_keys n
+    tt_wait_row_is 16 "Enter filename to load: LONG"
+    tt_keys Enter
+    tt_wait_row 1 "═ LONG ═"
+    tt_wait_row 24 "$main_bar"
+    tt_expect_line_count 500
+
+    # Jump puts line 251 on the first row of the window.
+    tt_keys C-j
+    tt_wait_row 15 "Jump to line number: "
+    tt_type 251
+    tt_keys Enter
+    local line251
+    line251=$(tt_window_row 251 "(~(p+q)→(~pv~q))" " 2, 1 R1")
+    tt_wait_row_is 2 "$line251"
+    tt_wait_cursor 2 6
+    local window=()
+    local row
+    for row in {2..11}; do window+=("$(tt_row "$row")"); done
+
+    tt_keys C-d
+    tt_wait_row 24 "$main_bar"
+    tt_wait_row_is 2 "$(tt_window_row 241 "((p→q)→((q→r)→(p→r)))" " 240, 2 R1")"
+    tt_expect_line_count 250
+
+    # Undo: the lines, the window and the cursor as they were.
+    tt_keys C-u
+    tt_wait_row_is 15 "$undone"
+    tt_expect_line_count 500
+    for row in {2..11}; do tt_expect_row_is "$row" "${window[row - 2]}"; done
+    tt_wait_cursor 2 6
+
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: LONG"
+    tt_type AGAIN
+    tt_keys Enter
+    tt_until "AGAIN to be written" test -f "$work/AGAIN"
+    tt_wait_row 24 "$main_bar"
+    cmp -s -- "$work/LONG" "$work/AGAIN" || tt_fail "AGAIN is not the file that was loaded: $(cmp -- "$work/LONG" "$work/AGAIN")"
+
+    # Redo takes them again, undo brings them back once more.
+    tt_keys C-y
+    tt_wait_row_is 15 "Redone: ${undone#Undone: }"
+    tt_expect_line_count 250
+    tt_keys C-u
+    tt_wait_row_is 15 "$undone"
+    tt_expect_line_count 500
+    tt_keys C-u
+    tt_wait_row_is 15 "Nothing to undo."
+
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
 # Param changes the colours of the main frame at once; Store keeps them
 # (and the printer string) in corv53.pin; a new start in the same directory
 # comes up in them.
