@@ -9,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,40 +35,50 @@ std::size_t StringHeap(const std::string& s) {
     return s.capacity() > std::string().capacity() ? HeapBytes(s.capacity() + 1) : 0;
 }
 
+// A line's two texts in one string, the justification after the formula.
 struct LineText {
-    std::string formula;
-    std::string justification;
+    std::string bytes;
+    std::size_t split = 0;  // where the justification starts
+    std::size_t hash = 0;
     long uses = 0;
+
+    std::string_view formula() const { return std::string_view(bytes).substr(0, split); }
+    std::string_view justification() const { return std::string_view(bytes).substr(split); }
 };
 
-struct TextKey {
-    std::string_view formula;
-    std::string_view justification;
-    bool operator==(const TextKey&) const = default;
-};
+std::size_t TextHash(std::string_view formula, std::string_view justification) {
+    const std::hash<std::string_view> hash;
+    const std::size_t f = hash(formula);
+    return f ^ (hash(justification) + 0x9e3779b97f4a7c15 + (f << 6) + (f >> 2));
+}
 
-struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const {
-        const std::hash<std::string_view> hash;
-        return hash(k.formula) * 31 + hash(k.justification);
-    }
-};
-
-// The texts of the images, each once. A text goes when the last line
-// that uses it goes.
+// The texts of the images, each once, in an open table (linear probing, at
+// most half full) that holds the texts themselves: a search touches the
+// table and, only where the hashes agree, the text. A text goes when the
+// last line that uses it goes.
 class TextPool {
 public:
     const LineText* Acquire(const std::string& formula, const std::string& justification) {
-        const auto found = texts_.find(TextKey{formula, justification});
-        if (found != texts_.end()) {
-            ++found->second->uses;
-            return found->second.get();
+        const std::size_t h = TextHash(formula, justification);
+        if ((count_ + 1) * 2 > slots_.size()) Resize(std::max<std::size_t>(kFewestSlots, slots_.size() * 2));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.text) {
+                std::string bytes;
+                bytes.reserve(formula.size() + justification.size());
+                bytes.append(formula).append(justification);
+                slot.text = std::make_unique<LineText>(LineText{std::move(bytes), formula.size(), h, 1});
+                slot.hash = h;
+                ++count_;
+                textBytes_ += TextBytes(*slot.text);
+                return slot.text.get();
+            }
+            if (slot.hash == h && slot.text->formula() == formula && slot.text->justification() == justification) {
+                ++slot.text->uses;
+                return slot.text.get();
+            }
         }
-        auto text = std::make_unique<LineText>(LineText{formula, justification, 1});
-        // The key looks into the text it names, which never moves.
-        const TextKey key{text->formula, text->justification};
-        bytes_ += TextBytes(*text);
-        return texts_.emplace(key, std::move(text)).first->second.get();
     }
     const LineText* Share(const LineText* text) {
         ++const_cast<LineText*>(text)->uses;
@@ -77,22 +86,50 @@ public:
     }
     void Release(const LineText* text) {
         if (--const_cast<LineText*>(text)->uses > 0) return;
-        bytes_ -= TextBytes(*text);
-        texts_.erase(TextKey{text->formula, text->justification});
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t hole = text->hash & mask;
+        while (slots_[hole].text.get() != text) hole = (hole + 1) & mask;
+        textBytes_ -= TextBytes(*text);
+        slots_[hole].text.reset();
+        --count_;
+        // The texts after the hole that may stand in it move back, so that
+        // no search stops short of them.
+        for (std::size_t j = (hole + 1) & mask; slots_[j].text; j = (j + 1) & mask) {
+            const std::size_t home = slots_[j].hash & mask;
+            if (((j - home) & mask) >= ((j - hole) & mask)) {
+                slots_[hole] = std::move(slots_[j]);
+                hole = j;
+            }
+        }
+        if (slots_.size() > kFewestSlots && count_ * 8 < slots_.size()) Resize(slots_.size() / 2);
     }
-    std::size_t Bytes() const { return bytes_ + HeapBytes(texts_.bucket_count() * sizeof(void*)); }
+    std::size_t Bytes() const { return HeapBytes(slots_.size() * sizeof(Slot)) + textBytes_; }
 
 private:
-    // The text, its strings and its node in the map.
+    struct Slot {
+        std::size_t hash = 0;
+        std::unique_ptr<LineText> text;
+    };
+    static constexpr std::size_t kFewestSlots = 64;
+
     static std::size_t TextBytes(const LineText& text) {
-        constexpr std::size_t node = sizeof(void*) + sizeof(TextKey) + sizeof(std::unique_ptr<LineText>) +
-                                     sizeof(std::size_t);
-        return HeapBytes(sizeof(LineText)) + StringHeap(text.formula) + StringHeap(text.justification) +
-               HeapBytes(node);
+        return HeapBytes(sizeof(LineText)) + StringHeap(text.bytes);
     }
 
-    std::unordered_map<TextKey, std::unique_ptr<LineText>, TextKeyHash> texts_;
-    std::size_t bytes_ = 0;
+    void Resize(std::size_t size) {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        const std::size_t mask = size - 1;
+        for (Slot& slot : old) {
+            if (!slot.text) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].text) i = (i + 1) & mask;
+            slots_[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    std::size_t textBytes_ = 0;
 };
 
 struct LineRecord {
@@ -132,7 +169,7 @@ std::size_t ImageBytes(const SystemImage& image) {
 }
 
 bool SameText(const LineText* text, const ProofLine& line) {
-    return text->formula == line.formula && text->justification == line.justification;
+    return text->formula() == line.formula && text->justification() == line.justification;
 }
 
 // The image of the system; a line whose text stands at the same place in
@@ -206,8 +243,8 @@ void RestoreImage(const SystemImage& image, ProofSystem& sys) {
             slot.ref2 = record.ref2;
             slot.scope = record.scope;
         } else {
-            sys.SetLine(i, ProofLine{record.text->formula, record.text->justification, record.ref1, record.ref2,
-                                     record.scope});
+            sys.SetLine(i, ProofLine{std::string(record.text->formula()), std::string(record.text->justification()),
+                                     record.ref1, record.ref2, record.scope});
         }
     }
     for (int i = count + 1; i <= maxLines; ++i) {
@@ -503,6 +540,9 @@ void RunHistoryMove(Program& p, Move move, std::string_view done, std::string_vi
     std::string label;
     (p.history.*move)(p, label);
     DrawMainFrame(p);
+    // With no line marked the work line stays empty: the scratch line
+    // that it would show holds what some command left there.
+    if (p.view.blockLine == 0) ClearRows(p, 13, 14);
     RefreshWindow(p);
     ShowNotice(p, std::string(done) + label + ".");
 }
