@@ -35,6 +35,21 @@ TIMED = [
     ("BM_DeleteCascadeOf823Lines", "Delete taking 823 of 1000 lines", 1.0, "ms"),
     ("BM_OccamizeKeeping500Of1000Lines", "Occamize keeping 502 of 1000 lines", 1.0, "ms"),
     ("BM_CheckSystemOf1000Lines", "Check of a 1000-line system (corvane-check)", 50.0, "ms"),
+    # Undo and redo: what the history adds to a key, on 1000 lines.
+    ("BM_HistoryKeyWithoutChangeOn1000Lines", "History after a key that changes nothing", 1.0, "ms"),
+    ("BM_HistoryStepOfOneLineOf1000", "History snapshot, 1 of 1000 lines changed", 1.0, "ms"),
+    ("BM_HistoryStepOf1000NewLines", "History snapshot, 1000 new lines (a Load)", 1.0, "ms"),
+    ("BM_DeleteKeyToScreenWithoutHistory", "Delete key to screen, 1000 lines, no history", 1.0, "ms"),
+    ("BM_DeleteKeyToScreenWithHistory", "Delete key to screen, 1000 lines, with history", 1.0, "ms"),
+    ("BM_UndoOfADeleteKeyToScreen", "Undo of that Delete, key to screen", 1.0, "ms"),
+]
+
+# Figures that benchmarks give as counters, with their goals.
+#   (benchmark, counter, figure, goal in bytes)
+HISTORY_BUDGET = 16 * 1024 * 1024
+COUNTED = [
+    ("BM_HistoryMemoryAt100Steps", "heap_bytes", "History at 100 steps, 1000 lines (heap)", HISTORY_BUDGET),
+    ("BM_HistoryMemoryAt100Steps", "history_bytes", "History at 100 steps, 1000 lines (its figure)", HISTORY_BUDGET),
 ]
 
 START_GOAL_MS = 50.0          # vim -u NONE takes 10 to 25 ms here, less about 6
@@ -53,8 +68,8 @@ def run_benchmarks(build):
     out = os.path.join(build, "bench-results.json")
     if not os.access(binary, os.X_OK):
         raise NotMeasured(f"no benchmark program at {binary}")
-    names = "|".join(name for name, *_ in TIMED)
-    done = subprocess.run([binary, f"--benchmark_filter=^({names})$", "--benchmark_repetitions=3",
+    names = "|".join(sorted({name for name, *_ in TIMED} | {name for name, *_ in COUNTED}))
+    done = subprocess.run([binary, f"--benchmark_filter=^({names})(/.*)?$", "--benchmark_repetitions=3",
                            "--benchmark_report_aggregates_only=true", f"--benchmark_out={out}",
                            "--benchmark_out_format=json"],
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -63,15 +78,22 @@ def run_benchmarks(build):
     with open(out) as f:
         results = json.load(f)
     medians = {}
+    counters = {}
     for entry in results["benchmarks"]:
         if entry.get("error_occurred"):
             raise NotMeasured(f"{entry['name']}: {entry.get('error_message')}")
         if entry.get("aggregate_name") == "median":
-            medians[entry["run_name"]] = entry["real_time"] * UNIT_MS[entry["time_unit"]]
+            # A benchmark with a fixed number of iterations carries it in its name.
+            name = entry["run_name"].split("/")[0]
+            medians[name] = entry["real_time"] * UNIT_MS[entry["time_unit"]]
+            for _bench, counter, *_ in COUNTED:
+                if counter in entry:
+                    counters[(name, counter)] = entry[counter]
     missing = [name for name, *_ in TIMED if name not in medians]
+    missing += [f"{name} {counter}" for name, counter, *_ in COUNTED if (name, counter) not in counters]
     if missing:
         raise NotMeasured(f"no result for {', '.join(missing)}")
-    return medians
+    return medians, counters
 
 
 def run_terminal(build, callgrind):
@@ -121,7 +143,7 @@ def main():
             rows.append((label, f"{value:.2f} /s", f"<= {IDLE_GOALS[name]:g} /s", value <= IDLE_GOALS[name]))
 
     try:
-        medians = run_benchmarks(args.build)
+        medians, counters = run_benchmarks(args.build)
     except NotMeasured as e:
         failures.append(str(e))
         medians = None
@@ -130,6 +152,9 @@ def main():
             value = medians[name]
             shown = number(value, 3) if value < 10 else number(value, 1)
             rows.append((label, shown + " ms", f"<= {goal:g} ms", value <= goal))
+        for name, counter, label, goal in COUNTED:
+            value = counters[(name, counter)]
+            rows.append((label, number(value / 2**20, 2) + " MiB", f"<= {goal / 2**20:g} MiB", value <= goal))
 
     if rows:
         widths = [max(len(r[i]) for r in rows + [("Figure", "Measured", "Goal", True)]) for i in range(3)]
