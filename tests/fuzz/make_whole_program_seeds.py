@@ -220,6 +220,12 @@ SEEDS = {
     "mixed-loaded": seed("<Line4><Rule2><(q>p)><Enter><Enter><Enter><LineLast><BlockChar><Line1><DR1><Enter>"
                          "<Line6><Right><Right>q<Enter><Line2><^D><Search><(p>q)><Enter>3<Enter><Enter>"
                          "<Print>1<Enter><Enter><Enter><Enter><Enter><Save><Enter>", system=DERIVED),
+    # Undo and redo: a Delete and a Rule 2 undone and redone, a New and a
+    # Load undone back to the system saved before them.
+    "undo-redo": seed("<Line4><Delete><^U><^Y><^U><Line1><Rule2><(p>q)><Enter><Enter><Enter><^U><^Y><^Y>"
+                      "<Save><Enter>", system=DERIVED),
+    "undo-new-load": seed(AXIOMS + "<Save><NameA><Enter><New>y<(p>p)><Enter><Enter><^U><Load><NameA><Enter>"
+                          "<^U><^U><^Y><Save><NameB><Enter>"),
     # Exit refused, then the keys go on.
     "exit-no": seed(AXIOMS + "<Esc>n<Esc><Esc>n<Line1>"),
 }
@@ -245,6 +251,8 @@ DICTIONARY = {
     "print": keys("<Print>1<Enter><Enter><Enter><Enter><Enter>"),
     "table": keys("<Table>3<Enter><Enter><Enter><Esc>"),
     "exit": keys("<Esc>y"),
+    "undo": keys("<^U>"),
+    "redo": keys("<^Y>"),
     "record": b'"(p>q)",1,0,-1," Axiom"\r\n',
     "record_r1": b'"q",1,2,0," R1"\r\n',
     "record_hp": b'"p",4,0,1," HP"\r\n',
