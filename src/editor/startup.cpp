@@ -211,7 +211,7 @@ void ExitCommand(Program& p) {
     } else if (p.menu.menuLevel == kMenuMain) {
         p.screen().Print("Exit " + programTitle + " (y/n)?");
         WaitKeyHere(p);
-        if (p.input.keyKind == 1 && (p.input.keyCode == 'y' || p.input.keyCode == 'Y')) {
+        if (p.input.keyKind == 1 && (p.input.keyCode == 'y' || p.input.keyCode == 'Y') && SettleUnsavedWork(p)) {
             p.screen().SetColour(kMessageFg, kMessageBg);
             p.screen().Clear();
             p.exitRequested = true;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/commands.h"
+#include "editor/file_commands.h"
 #include "editor/menus.h"
 #include "editor/program.h"
 #include "editor/proof_window.h"
@@ -123,6 +124,8 @@ void NewSystemCommand(Program& p) {
             return;
         }
         if (ordinary && (code == 'Y' || code == 'y')) {
+            // The Load of the other answer asks by itself.
+            if (!SettleUnsavedWork(p)) return;
             ResetSystem(p);
             RefreshWindow(p);
             AxiomCommand(p);

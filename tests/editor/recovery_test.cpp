@@ -47,12 +47,12 @@ TEST(Recovery, UnsavedWorkIsWhatDiffersFromTheFileLastLoadedOrSaved) {
     EXPECT_FALSE(HasUnsavedWork(f.p));
     f.p.system.SetFormula(1, "q");  // as Change all does
     EXPECT_TRUE(HasUnsavedWork(f.p));
-    f.Run(LoadCommand, {"SYS", kEnter});
+    f.Run(LoadCommand, {"n", "SYS", kEnter});  // the change is given up
     EXPECT_FALSE(HasUnsavedWork(f.p));
     EXPECT_EQ(f.p.system.line(1).formula, "p");
     // A Load that fails changes nothing, the unsaved state included.
     AddLine(f.p, "q", " Axiom", 2, 0, kScopeAxiom);
-    f.Run(LoadCommand, {"NOSUCH", kEnter, kEnter});
+    f.Run(LoadCommand, {"n", "NOSUCH", kEnter, kEnter});
     EXPECT_TRUE(HasUnsavedWork(f.p));
 }
 
@@ -88,7 +88,7 @@ TEST(Recovery, TheSystemGoesToTheFirstFreeNameAndNothingIsOverwritten) {
 
     // The file loads as the system it keeps.
     const ProofSystem kept = f.p.system;
-    f.Run(LoadCommand, {"23-AXIOM.sa2", kEnter});
+    f.Run(LoadCommand, {"n", "23-AXIOM.sa2", kEnter});
     EXPECT_EQ(f.p.system, kept);
 }
 
