@@ -61,6 +61,11 @@ void FollowRemovals(Program& p, const std::vector<int>& removed) {
     }
 }
 
+std::string DeletedLinesText(int line, int others) {
+    return "Deleted line " + std::to_string(line) + " and " + std::to_string(others) +
+           (others == 1 ? " line" : " lines") + " with it.  Ctrl+U brings them back.";
+}
+
 }  // namespace
 
 void SearchCommand(Program& p) {
@@ -139,7 +144,8 @@ void DeleteCommand(Program& p) {
         DrawBars(p, p.menu.menuLevel, 0);
         return;
     }
-    FollowRemovals(p, DeleteLine(p.system, d));
+    const std::vector<int> removed = DeleteLine(p.system, d);
+    FollowRemovals(p, removed);
     ViewState& v = p.view;
     v.colDelta = -kMaxFormulaLength;
     v.lineDelta = 0;
@@ -148,6 +154,12 @@ void DeleteCommand(Program& p) {
     // the command.
     v.cursorCol = v.newCol;
     v.cursorRow = v.newRow;
+    // Lines that went with the one under the cursor may lie far outside the
+    // window: the user is told how many, until the next command.
+    if (removed.size() > 1) {
+        ClearRows(p, 15, 16);
+        p.screen().Print(DeletedLinesText(d, static_cast<int>(removed.size()) - 1));
+    }
     DrawBars(p, p.menu.menuLevel, 0);
 }
 
