@@ -102,8 +102,11 @@ void RuleThreeCommand(Program& p) {
         Screen& s = p.screen();
         s.Print("Which variable do you wish to quantify (" + VariableChoices(variables) + ")?");
         WaitKey(p, s.Col(), s.Row(), 2);
-        const RuleThreeResult r = ApplyRuleThree(sys, line, p.input.keyText, p.formula.slotTemplate);
-        if (r.outcome == RuleThreeOutcome::kMade) {
+        if (p.input.keyKind == 1 && p.input.keyCode == kKeyEsc) {
+            // Esc leaves the question without a word.
+            ClearRows(p, 15, 16);
+        } else if (const RuleThreeResult r = ApplyRuleThree(sys, line, p.input.keyText, p.formula.slotTemplate);
+                   r.outcome == RuleThreeOutcome::kMade) {
             int position = 0;  // the user is asked where the line goes
             CreateLine(p, r.formula, kRuleThreeJustification, line, 0, position);
         } else {

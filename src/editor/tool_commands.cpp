@@ -61,6 +61,17 @@ void FollowRemovals(Program& p, const std::vector<int>& removed) {
     }
 }
 
+// Esc at either prompt of Search: no search, and the text offered, the
+// lines found before and the window stay as they were.
+void EndSearchUnsearched(Program& p) {
+    ClearRows(p, 15, 17);
+    // The Esc has been answered; the main loop's step after the command
+    // takes nothing from it.
+    p.input.keyCode = 0;
+    RefreshWindow(p);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
 std::string DeletedLinesText(int line, int others) {
     return "Deleted line " + std::to_string(line) + " and " + std::to_string(others) +
            (others == 1 ? " line" : " lines") + " with it.  Ctrl+U brings them back.";
@@ -77,7 +88,11 @@ void SearchCommand(Program& p) {
     s.Print(kSearchPrompt);
     std::string offer = p.searchText;
     LineEdit(p, kSearchTextLength, 0, offer);
-    p.searchText = p.input.editResult;
+    if (p.input.keyCode == kKeyEsc) {
+        EndSearchUnsearched(p);
+        return;
+    }
+    const std::string typed = p.input.editResult;
 
     int mode = 0;
     while (mode == 0) {
@@ -85,8 +100,13 @@ void SearchCommand(Program& p) {
         s.Print(kModePrompt);
         std::string one = "1";
         LineEdit(p, 1, 0, one);
+        if (p.input.keyCode == kKeyEsc) {
+            EndSearchUnsearched(p);
+            return;
+        }
         mode = SearchModeOf(NumericValue(p.input.editResult));
     }
+    p.searchText = typed;
 
     DrawBars(p, kBarContinue, 3);
     ProofSystem& sys = p.system;
