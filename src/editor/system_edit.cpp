@@ -29,6 +29,8 @@ long FreeTextMemory(const Program& p) {
 
 namespace {
 
+constexpr int kKeyCtrlR = 18;  // the key of Load
+
 void CloseCreation(Program& p) {
     p.system.pendingLine = 0;
     DrawBars(p, p.menu.menuLevel, 0);
@@ -112,14 +114,22 @@ void ResetSystem(Program& p) {
     v.scrollOffset = 1;
 }
 
-void NewSystemCommand(Program& p) {
+void NewSystemCommand(Program& p) { NewSystemCommand(p, {}); }
+
+void NewSystemCommand(Program& p, const std::vector<std::string>& notice) {
+    Screen& s = p.screen();
     for (;;) {
         ClearRows(p, 15, 17);
-        p.screen().Print("Create a new system (y/n)?");
-        WaitKeyHere(p);
+        s.Print("Create a new system (y/n)?");
+        const int col = s.Col();
+        for (std::size_t i = 0; i < notice.size() && i < 2; ++i) {
+            s.Locate(16 + static_cast<int>(i), 1);
+            s.PrintGlyphs(notice[i]);
+        }
+        WaitKey(p, col, 15, 2);
         const int code = p.input.keyCode;
         const bool ordinary = p.input.keyKind == 1;
-        if (ordinary && (code == 'N' || code == 'n')) {
+        if (ordinary && (code == 'N' || code == 'n' || code == kKeyCtrlR)) {
             LoadCommand(p);
             return;
         }
@@ -132,7 +142,7 @@ void NewSystemCommand(Program& p) {
             return;
         }
         if (code == kKeyEsc) {
-            ClearRows(p, 15, 16);
+            ClearRows(p, 15, 17);
             return;
         }
     }
