@@ -82,8 +82,10 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
 
     // The line numbers the editor holds follow the lines that moved down.
     if (made.line <= lastBefore) {
+        const int marked = p.view.blockLine;
         p.view.blockLine = NumberAfterInsertion(p.view.blockLine, made.line);
         p.substitution.sourceLine = NumberAfterInsertion(p.substitution.sourceLine, made.line);
+        if (p.view.blockLine != marked) RenumberWorkLine(p);
     }
     position = made.line;
 
@@ -112,6 +114,8 @@ void ResetSystem(Program& p) {
     v.newRow = 2;
     v.topLine = 1;
     v.scrollOffset = 1;
+    // Nothing of the old system's marked line stays on the work line.
+    ShowWorkLineNumber(p);
 }
 
 void NewSystemCommand(Program& p) { NewSystemCommand(p, {}); }

@@ -56,8 +56,7 @@ void FollowRemovals(Program& p, const std::vector<int>& removed) {
         ShowWorkLineNumber(p);
         p.screen().SetColour(p.settings.colour1, p.settings.colour2);
     } else if (v.blockLine != marked) {
-        ShowWorkLineNumber(p);
-        ShowWorkLine(p);
+        RedrawWorkLine(p);
     }
 }
 
