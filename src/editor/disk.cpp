@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "editor/commands.h"
+#include "editor/file_commands.h"
 #include "editor/menus.h"
 #include "editor/program.h"
 #include "editor/proof_window.h"
@@ -101,8 +102,6 @@ void ChgDirCommand(Program& p) {
 void FilesCommand(Program& p) {
     p.fileList.clear();
     FilesRestore restore{p, p.currentPath, p.settings.systemName};
-    // A file loaded from the list is undone with the name it replaced.
-    p.history.NoteLoad(p.settings.systemName);
     ChgDirCommand(p);
     if (p.input.keyCode != kKeyEsc) {
         Screen& s = p.screen();
@@ -139,14 +138,25 @@ void FilesCommand(Program& p) {
         }
         DrawMainFrame(p);
         if (p.input.keyCode == kKeyEnter) {
-            // The chosen name is the system's name only once it has loaded:
-            // a Load that is left or fails keeps the name of the system in
-            // memory, so that a later Save cannot write it over the file.
-            restore.keepName = false;
-            p.settings.systemName = EntryName(p, SelectedEntry(page));
+            const std::string chosen = EntryName(p, SelectedEntry(page));
             p.currentPath = restore.path;
-            LoadCommand(p);
-            restore.keepName = p.input.keyCode != kKeyEsc;
+            // Unsaved work is settled while the name and the path are still
+            // the system's own: a Save here offers them, never the file
+            // about to be loaded.
+            if (SettleUnsavedWork(p)) {
+                restore.name = p.settings.systemName;  // the Save may have named it anew
+                // The chosen name is the system's name only once it has
+                // loaded: a Load that is left or fails keeps the name of
+                // the system in memory, so that a later Save cannot write
+                // it over the file.
+                restore.keepName = false;
+                // A file loaded from the list is undone with the name it
+                // replaced.
+                p.history.NoteLoad(p.settings.systemName);
+                p.settings.systemName = chosen;
+                LoadSystemFile(p);
+                restore.keepName = p.input.keyCode != kKeyEsc;
+            }
         }
     }
     p.currentPath = restore.path;

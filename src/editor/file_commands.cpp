@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::string_view kStorePrompt = "Press [ENTER] to save current settings, or [ESC] to abort.";
 constexpr std::string_view kStoreFailed = "Settings not saved. ";
+constexpr std::string_view kSaveFirstQuestion =
+    "The system has changes that are not saved.  Save them first (y/n)?";
+constexpr int kSaveFirstRow = 16;
 
 }  // namespace
 
@@ -55,6 +58,33 @@ std::string AskFileName(Program& p, std::string_view verb) {
     return p.input.editResult;
 }
 
+bool SettleUnsavedWork(Program& p) {
+    if (!HasUnsavedWork(p)) return true;
+    Screen& s = p.screen();
+    ClearRows(p, kSaveFirstRow, kSaveFirstRow);
+    s.Print(kSaveFirstQuestion);
+    const int col = s.Col();
+    for (;;) {
+        // Only y, n and Esc answer: a stray key must not let the work go.
+        WaitKey(p, col, kSaveFirstRow, 2);
+        if (p.input.keyKind != 1) continue;
+        const int code = p.input.keyCode;
+        if (code == 'n' || code == 'N') {
+            ClearRows(p, kSaveFirstRow, kSaveFirstRow);
+            return true;
+        }
+        if (code == kKeyEsc) {
+            ClearRows(p, 15, 16);
+            return false;
+        }
+        if (code == 'y' || code == 'Y') break;
+    }
+    // The trap shows a failure of the write; either way the work is still
+    // unsaved unless the Save went through.
+    FileErrorTrap(p, SaveCommand);
+    return !HasUnsavedWork(p);
+}
+
 void SaveCommand(Program& p) {
     p.fileList.clear();
     const std::string answer = AskFileName(p, p.savePrompt);
@@ -75,8 +105,19 @@ void SaveCommand(Program& p) {
 }
 
 void LoadCommand(Program& p) {
-    // Undo gives back the name of the system that was in memory.
-    p.history.NoteLoad(p.settings.systemName);
+    if (HasUnsavedWork(p)) ClearRows(p, 15, 17);
+    if (SettleUnsavedWork(p)) {
+        // Undo gives back the name of the system that was in memory, as a
+        // Save just made in the question may have named it.
+        p.history.NoteLoad(p.settings.systemName);
+        LoadSystemFile(p);
+    } else {
+        DrawBars(p, p.menu.menuLevel, 0);
+        RefreshWindow(p);
+    }
+}
+
+void LoadSystemFile(Program& p) {
     const std::string answer = AskFileName(p, p.loadPrompt);
     if (p.input.keyCode != kKeyEsc && !StorableText(answer)) {
         ShowMessage(p, kDoubleQuoteRefused);

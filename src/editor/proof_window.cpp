@@ -7,6 +7,7 @@
 #include "editor/menus.h"
 #include "editor/program.h"
 #include "logic/language/text.h"
+#include "logic/rules/block.h"
 #include "ui/screen_procs.h"
 
 namespace corvane {
@@ -23,6 +24,13 @@ void SetHomeEnd(Program& p) {
 std::string LineNumberField(int n) {
     // Line 1000 takes the blank behind the three-digit field.
     return n < 1000 ? Padded(n, 3) + " " : Padded(n, 4);
+}
+
+// The marked line's number as row 13 shows it, five columns; blanks for
+// no line and for a number of four digits.
+std::string WorkLineNumberField(int n) {
+    if (n <= 0 || n >= 1000) return std::string(5, ' ');
+    return " " + Padded(n, 3) + " ";
 }
 
 const std::string& FormulaOf(const Program& p, int n) {
@@ -195,26 +203,45 @@ void ShowWorkLineNumber(Program& p) {
     const int n = p.view.blockLine;
     if (n > 0 && n < 1000) {
         p.screen().Locate(13, 1);
-        std::string field(1, ' ');
-        field += Padded(n, 3);
-        field += ' ';
-        p.screen().Print(field);
+        p.screen().Print(WorkLineNumberField(n));
     }
+}
+
+void RenumberWorkLine(Program& p) {
+    Screen& s = p.screen();
+    s.SetColour(kMessageFg, kMessageBg);
+    s.Locate(13, 1);
+    s.Print(WorkLineNumberField(p.view.blockLine));
+    s.SetColour(p.settings.colour1, p.settings.colour2);
+}
+
+bool BlockStands(const Program& p) {
+    const ViewState& v = p.view;
+    const Slots& slots = p.formula.formulaSlots;
+    return !v.blockText.empty() && BlockStandsInLine(p.system, v.blockLine, slots[0], v.blockText, slots[41]);
 }
 
 void ShowWorkLine(Program& p) {
     Screen& s = p.screen();
     const ViewState& v = p.view;
-    const std::string& formula = FormulaOf(p, v.blockLine);
-    s.Locate(13, 6);
-    s.SetColour(kMessageFg, kMessageBg);
-    for (std::size_t i = 0; i < formula.size(); ++i) {
-        const int position = static_cast<int>(i) + 1;
-        if (position == v.blockStart) s.SetColour(p.settings.colour1, p.settings.colour2);
-        if (position == v.highlightEnd) s.SetColour(kMessageFg, kMessageBg);
-        s.PrintGlyph(static_cast<std::uint8_t>(formula[i]));
+    if (v.blockLine >= 1 && v.blockLine <= p.system.lineCount) {
+        const std::string& formula = FormulaOf(p, v.blockLine);
+        const bool lit = v.blockMode == 1 || BlockStands(p);
+        s.Locate(13, 6);
+        s.SetColour(kMessageFg, kMessageBg);
+        for (std::size_t i = 0; i < formula.size(); ++i) {
+            const int position = static_cast<int>(i) + 1;
+            if (lit && position == v.blockStart) s.SetColour(p.settings.colour1, p.settings.colour2);
+            if (position == v.highlightEnd) s.SetColour(kMessageFg, kMessageBg);
+            s.PrintGlyph(static_cast<std::uint8_t>(formula[i]));
+        }
     }
     s.SetColour(p.settings.colour1, p.settings.colour2);
+}
+
+void RedrawWorkLine(Program& p) {
+    ShowWorkLineNumber(p);
+    ShowWorkLine(p);
 }
 
 void CycleDisplayMode(Program& p) {

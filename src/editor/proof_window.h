@@ -38,8 +38,22 @@ std::string ReferenceText(const Program& p, int lineNumber);
 void MoveCursor(Program& p);
 void ApplyMove(Program& p);
 void ExtendBlock(Program& p);
+// Row 13, the work line: the number of the marked line (rows 13 to 16
+// cleared first), and the marked line's formula with the block lit while
+// it is selected or still stands in that line. A stale block (the line
+// changed in place, the marked line or the text around the block set by
+// another command) is refused by the rules and drawn as no block; with no
+// line marked the row stays empty.
 void ShowWorkLineNumber(Program& p);
 void ShowWorkLine(Program& p);
+// Both, after a command changed the marked line, the block or the text
+// around it.
+void RedrawWorkLine(Program& p);
+// The number on row 13 alone, after the marked line moved.
+void RenumberWorkLine(Program& p);
+// Whether the block, with the text before and after it as it was
+// selected, still makes up the marked line.
+bool BlockStands(const Program& p);
 
 // Sets up the computed move: the next movement step moves the cursor by
 // `colDelta` columns within the current line.

@@ -221,18 +221,40 @@ std::vector<WaitingRecovery> FindRecoveryFiles(const std::vector<std::string>& p
     return found;
 }
 
+std::vector<std::string> RecoveryRowsHere(const std::vector<WaitingRecovery>& waiting) {
+    std::vector<std::string> names;
+    for (const WaitingRecovery& w : waiting) {
+        if (w.directory.empty()) names.push_back(w.name);
+    }
+    if (names.empty()) return {};
+    std::vector<std::string> rows = {"Unsaved work of an earlier session is in " + names.front() +
+                                     "; load it with Ctrl+R."};
+    if (names.size() == 1) return rows;
+    // As many of the others as the row holds with the count of the rest.
+    const auto row = [&names](std::size_t listed) {
+        std::string text = "Older recovery files here: ";
+        for (std::size_t i = 1; i <= listed; ++i) text += (i > 1 ? ", " : "") + names[i];
+        const std::size_t rest = names.size() - 1 - listed;
+        return text + (rest == 0 ? std::string(".") : " and " + std::to_string(rest) + " more.");
+    };
+    std::size_t listed = 1;
+    while (listed + 1 < names.size() && row(listed + 1).size() <= kNoticeWidth) ++listed;
+    rows.push_back(row(listed));
+    return rows;
+}
+
 RecoveryNoticeRows RecoveryNotice(const std::vector<WaitingRecovery>& waiting) {
-    if (waiting.empty()) return {};
-    const WaitingRecovery& newest = waiting.front();
-    const std::size_t more = waiting.size() - 1;
+    std::vector<const WaitingRecovery*> elsewhere;
+    for (const WaitingRecovery& w : waiting) {
+        if (!w.directory.empty()) elsewhere.push_back(&w);
+    }
+    if (elsewhere.empty()) return {};
+    const WaitingRecovery& newest = *elsewhere.front();
+    const std::size_t more = elsewhere.size() - 1;
     RecoveryNoticeRows rows;
     rows.first = FitRow("Unsaved work was kept in ", newest.path,
                         more == 0 ? std::string(".") : " (" + std::to_string(more) + " more).");
-    if (newest.directory.empty()) {
-        rows.second = "Load it with Ctrl+R as " + newest.name + ".";
-    } else {
-        rows.second = FitRow("Load it with Ctrl+R as " + newest.name + " after ChgDir to ", newest.directory, ".");
-    }
+    rows.second = FitRow("Load it with Ctrl+R as " + newest.name + " after ChgDir to ", newest.directory, ".");
     return rows;
 }
 

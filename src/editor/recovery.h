@@ -4,7 +4,8 @@
 // never through a link, readable by the user alone. It goes to the working
 // directory, or else to the home directory, $TMPDIR or /tmp, the first that
 // takes it. The next start names the recovery files waiting in those
-// places.
+// places: those of the working directory under its first question, the
+// others in a notice before it.
 #pragma once
 
 #include <cstdint>
@@ -62,16 +63,24 @@ struct WaitingRecovery {
 // them is changed.
 std::vector<WaitingRecovery> FindRecoveryFiles(const std::vector<std::string>& places);
 
-// The two rows of the start-up notice about the newest of them (also how
-// many more there are); both empty when there is none.
+// The rows under the first question about the recovery files of `waiting`
+// that are in the working directory, where Load finds them by their names:
+// the newest, then, when there are more, the others as far as a row holds
+// them and how many more there are. None when there is none.
+std::vector<std::string> RecoveryRowsHere(const std::vector<WaitingRecovery>& waiting);
+
+// The two rows of the start-up notice about the newest of the recovery
+// files of `waiting` in the other places (also how many more there are
+// outside the working directory); both empty when there is none.
 struct RecoveryNoticeRows {
     std::string first;
     std::string second;
 };
 RecoveryNoticeRows RecoveryNotice(const std::vector<WaitingRecovery>& waiting);
 
-// Start-up: the notice, waiting for a key, when a recovery file of this
-// user waits in one of the places.
+// Start-up, before the first question: the notice, waiting for a key, when
+// a recovery file of this user waits in a place other than the working
+// directory.
 void ShowRecoveryNotice(Program& p);
 
 }  // namespace corvane

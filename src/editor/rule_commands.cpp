@@ -91,6 +91,9 @@ void RuleThreeCommand(Program& p) {
     const int line = p.view.currentLine;
     const std::string formula = IsSystemLine(p, line) ? sys.line(line).formula : std::string();
     Slots& slots = p.formula.formulaSlots;
+    // The text around the block, for a cancel.
+    const std::string beforeBlock = TextBeforeBlock(p);
+    const std::string afterBlock = TextAfterBlock(p);
     ClearOuterSlots(slots);
     p.input.editResult = formula;
     // A line that is no formula brings its error display here.
@@ -104,14 +107,22 @@ void RuleThreeCommand(Program& p) {
         Screen& s = p.screen();
         s.Print("Which variable do you wish to quantify (" + VariableChoices(variables) + ")?");
         WaitKey(p, s.Col(), s.Row(), 2);
-        const RuleThreeResult r = ApplyRuleThree(sys, line, p.input.keyText, p.formula.slotTemplate);
-        if (r.outcome == RuleThreeOutcome::kMade) {
+        if (p.input.keyKind == 1 && p.input.keyCode == kKeyEsc) {
+            // Esc leaves the question without a word, and the block as it was.
+            ClearRows(p, 15, 16);
+            slots[0] = beforeBlock;
+            slots[kSlotCount - 1] = afterBlock;
+        } else if (const RuleThreeResult r = ApplyRuleThree(sys, line, p.input.keyText, p.formula.slotTemplate);
+                   r.outcome == RuleThreeOutcome::kMade) {
             int position = 0;  // the user is asked where the line goes
             CreateLine(p, r.formula, kRuleThreeJustification, line, 0, position);
         } else {
             ShowMessage(p, r.message);
         }
     }
+    // Unless the command was left, the text around the block went with the
+    // work tables.
+    RedrawWorkLine(p);
     DrawBars(p, p.menu.menuLevel, 0);
     EndBlock(p);
 }
@@ -179,6 +190,8 @@ void ChangeAllCommand(Program& p, char letter, char first, char last) {
     if (p.input.keyKind == 1 && (code == 'Y' || code == 'y' || code == kKeyEnter)) {
         p.history.NameChange("Change all " + change + " in line " + std::to_string(n));
         p.system.SetLine(n, *renamed);
+        // A block in the renamed line no longer stands in it.
+        if (n == p.view.blockLine) RedrawWorkLine(p);
     }
     RefreshWindow(p);
 }
@@ -321,7 +334,12 @@ void HypothesisCommand(Program& p) {
     // An empty entry and a full stack end the command without a word.
     if (!text.empty() && CanOpenProof(sys.hypothesisDepth) && p.formula.formulaError == 0) {
         const std::string hypothesis = CheckTautology(p, text);
-        if (!hypothesis.empty()) OpenHypothesisLine(p, hypothesis);
+        if (!hypothesis.empty()) {
+            OpenHypothesisLine(p, hypothesis);
+            // The hypothesis is the marked line now; the block around which
+            // the work tables were set is gone.
+            RedrawWorkLine(p);
+        }
     }
     RefreshWindow(p);
     DrawBars(p, p.menu.menuLevel, 0);

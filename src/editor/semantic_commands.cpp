@@ -9,6 +9,7 @@
 // are those of the table layout.
 #include <array>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,13 +184,15 @@ struct TableOutput {
     std::string keptSystemName;
 };
 
-TableOutput ChooseTableOutput(Program& p) {
+// Nothing after Esc at the question.
+std::optional<TableOutput> ChooseTableOutput(Program& p) {
     TableOutput out;
     for (;;) {
         ClearRows(p, 15, 16);
         p.screen().Print(kTableDestinationQuestion);
         std::string answer = "3";
         LineEdit(p, 1, 0, answer);
+        if (p.input.keyCode == kKeyEsc) return std::nullopt;
         const double chosen = NumericValue(p.input.editResult);
         if (chosen == kTableToDisk || chosen == kTableToPrinter || chosen == kTableToScreen) {
             out.destination = static_cast<int>(chosen);
@@ -325,7 +328,14 @@ void TruthTableCommand(Program& p) {
     const int current = p.view.currentLine;
     const std::string formula =
         current >= 1 && current <= p.system.lineCount ? p.system.line(current).formula : std::string();
-    const TableOutput out = ChooseTableOutput(p);
+    const std::optional<TableOutput> chosen = ChooseTableOutput(p);
+    if (!chosen) {
+        ClearRows(p, 15, 17);
+        HelpPanel(p, p.menu.menuLevel);
+        DrawBars(p, p.menu.menuLevel, 0);
+        return;
+    }
+    const TableOutput& out = *chosen;
     PleaseWait(p);
     Evaluation& e = p.evaluation;
     e.tooComplex = 0;

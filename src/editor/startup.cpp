@@ -59,6 +59,10 @@ void ShowTitle(Program& p) {
     p.console.Pause(3);
 }
 
+// The first question names the recovery files that wait in the working
+// directory, where Load finds them.
+void FirstQuestion(Program& p) { NewSystemCommand(p, RecoveryRowsHere(FindRecoveryFiles({""}))); }
+
 bool AtLimit(const Program& p) {
     return p.system.lineCount >= maxLines || FreeTextMemory(p) <= kMainLoopReserve;
 }
@@ -111,9 +115,10 @@ void Startup(Program& p, std::string commandLine) {
     ResetSystem(p);
     DrawMainFrame(p);
     // Work that an earlier run could not save is named before anything else
-    // is asked.
+    // is asked when it lies elsewhere, under the first question when it is
+    // here.
     ShowRecoveryNotice(p);
-    FileErrorTrap(p, NewSystemCommand);
+    FileErrorTrap(p, FirstQuestion);
     RefreshWindow(p);
     MainLoop(p);
 }
@@ -226,7 +231,7 @@ void ExitCommand(Program& p) {
     } else if (p.menu.menuLevel == kMenuMain) {
         p.screen().Print("Exit " + programTitle + " (y/n)?");
         WaitKeyHere(p);
-        if (p.input.keyKind == 1 && (p.input.keyCode == 'y' || p.input.keyCode == 'Y')) {
+        if (p.input.keyKind == 1 && (p.input.keyCode == 'y' || p.input.keyCode == 'Y') && SettleUnsavedWork(p)) {
             p.screen().SetColour(kMessageFg, kMessageBg);
             p.screen().Clear();
             p.exitRequested = true;

@@ -185,6 +185,8 @@ void RuleTwoCommand(Program& p) {
     p.formula.replacementList.assign(static_cast<std::size_t>(kReplacementSlots), std::string());
     p.formula.atomInventory = AtomInventory{};
     p.view.blockText.clear();
+    // The block is given up for the entries: the marked line stays, plain.
+    RedrawWorkLine(p);
     const std::string formula =
         line >= 1 && line <= p.system.lineCount ? p.system.line(line).formula : std::string();
     p.substitution = SubstitutionState{line, 1, 0, formula};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/commands.h"
+#include "editor/file_commands.h"
 #include "editor/menus.h"
 #include "editor/program.h"
 #include "editor/proof_window.h"
@@ -27,6 +28,8 @@ long FreeTextMemory(const Program& p) {
 }
 
 namespace {
+
+constexpr int kKeyCtrlR = 18;  // the key of Load
 
 void CloseCreation(Program& p) {
     p.system.pendingLine = 0;
@@ -79,8 +82,10 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
 
     // The line numbers the editor holds follow the lines that moved down.
     if (made.line <= lastBefore) {
+        const int marked = p.view.blockLine;
         p.view.blockLine = NumberAfterInsertion(p.view.blockLine, made.line);
         p.substitution.sourceLine = NumberAfterInsertion(p.substitution.sourceLine, made.line);
+        if (p.view.blockLine != marked) RenumberWorkLine(p);
     }
     position = made.line;
     p.history.NoteNewLine(made.line);
@@ -110,20 +115,32 @@ void ResetSystem(Program& p) {
     v.newRow = 2;
     v.topLine = 1;
     v.scrollOffset = 1;
+    // Nothing of the old system's marked line stays on the work line.
+    ShowWorkLineNumber(p);
 }
 
-void NewSystemCommand(Program& p) {
+void NewSystemCommand(Program& p) { NewSystemCommand(p, {}); }
+
+void NewSystemCommand(Program& p, const std::vector<std::string>& notice) {
+    Screen& s = p.screen();
     for (;;) {
         ClearRows(p, 15, 17);
-        p.screen().Print("Create a new system (y/n)?");
-        WaitKeyHere(p);
+        s.Print("Create a new system (y/n)?");
+        const int col = s.Col();
+        for (std::size_t i = 0; i < notice.size() && i < 2; ++i) {
+            s.Locate(16 + static_cast<int>(i), 1);
+            s.PrintGlyphs(notice[i]);
+        }
+        WaitKey(p, col, 15, 2);
         const int code = p.input.keyCode;
         const bool ordinary = p.input.keyKind == 1;
-        if (ordinary && (code == 'N' || code == 'n')) {
+        if (ordinary && (code == 'N' || code == 'n' || code == kKeyCtrlR)) {
             LoadCommand(p);
             return;
         }
         if (ordinary && (code == 'Y' || code == 'y')) {
+            // The Load of the other answer asks by itself.
+            if (!SettleUnsavedWork(p)) return;
             p.history.NameChange("New system");
             ResetSystem(p);
             RefreshWindow(p);
@@ -131,7 +148,7 @@ void NewSystemCommand(Program& p) {
             return;
         }
         if (code == kKeyEsc) {
-            ClearRows(p, 15, 16);
+            ClearRows(p, 15, 17);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -19,6 +20,11 @@ void CreateLine(Program& p, std::string formula, std::string justification, int 
                 int& position);
 
 void ResetSystem(Program& p);
+// New: "Create a new system (y/n)?". y starts a new system with axiom
+// entry once unsaved work is settled, n (or Ctrl+R, the key of Load) loads
+// one from disk, Esc keeps the system. The rows of `notice` stand under the
+// question, for as long as it is asked.
 void NewSystemCommand(Program& p);
+void NewSystemCommand(Program& p, const std::vector<std::string>& notice);
 
 }  // namespace corvane

@@ -56,8 +56,7 @@ void FollowRemovals(Program& p, const std::vector<int>& removed) {
         ShowWorkLineNumber(p);
         p.screen().SetColour(p.settings.colour1, p.settings.colour2);
     } else if (v.blockLine != marked) {
-        ShowWorkLineNumber(p);
-        ShowWorkLine(p);
+        RedrawWorkLine(p);
     }
 }
 
@@ -74,6 +73,21 @@ std::string DeleteLabel(int d, const std::vector<int>& removed) {
     return label + " and " + LinesText(others) + (allAfter ? " resting on it" : " with it");
 }
 
+// Esc at either prompt of Search: no search, and the text offered, the
+// lines found before and the window stay as they were.
+void EndSearchUnsearched(Program& p) {
+    ClearRows(p, 15, 17);
+    // The Esc has been answered; the main loop's step after the command
+    // takes nothing from it.
+    p.input.keyCode = 0;
+    RefreshWindow(p);
+    DrawBars(p, p.menu.menuLevel, 0);
+}
+
+std::string DeletedLinesText(int line, int others) {
+    return "Deleted line " + std::to_string(line) + " and " + LinesText(others) + " with it.  Ctrl+U brings them back.";
+}
+
 }  // namespace
 
 void SearchCommand(Program& p) {
@@ -85,7 +99,11 @@ void SearchCommand(Program& p) {
     s.Print(kSearchPrompt);
     std::string offer = p.searchText;
     LineEdit(p, kSearchTextLength, 0, offer);
-    p.searchText = p.input.editResult;
+    if (p.input.keyCode == kKeyEsc) {
+        EndSearchUnsearched(p);
+        return;
+    }
+    const std::string typed = p.input.editResult;
 
     int mode = 0;
     while (mode == 0) {
@@ -93,8 +111,13 @@ void SearchCommand(Program& p) {
         s.Print(kModePrompt);
         std::string one = "1";
         LineEdit(p, 1, 0, one);
+        if (p.input.keyCode == kKeyEsc) {
+            EndSearchUnsearched(p);
+            return;
+        }
         mode = SearchModeOf(NumericValue(p.input.editResult));
     }
+    p.searchText = typed;
 
     DrawBars(p, kBarContinue, 3);
     ProofSystem& sys = p.system;
@@ -163,6 +186,12 @@ void DeleteCommand(Program& p) {
     // the command.
     v.cursorCol = v.newCol;
     v.cursorRow = v.newRow;
+    // Lines that went with the one under the cursor may lie far outside the
+    // window: the user is told how many, until the next command.
+    if (removed.size() > 1) {
+        ClearRows(p, 15, 16);
+        p.screen().Print(DeletedLinesText(d, static_cast<int>(removed.size()) - 1));
+    }
     DrawBars(p, p.menu.menuLevel, 0);
 }
 

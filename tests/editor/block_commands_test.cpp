@@ -4,6 +4,7 @@
 #include "editor/menus.h"
 #include "editor/proof_window.h"
 #include "editor/startup.h"
+#include "support/files.h"
 #include "support/session.h"
 
 namespace corvane::test {
@@ -265,6 +266,73 @@ TEST(ChangeAll, RefusalsAndAnswers) {
         const ProofLine& want = c.after;
         EXPECT_EQ(l.p.system.line(1), (ProofLine{Cp(want.formula), want.justification, want.ref1, want.ref2, want.scope}))
             << c.name;
+    }
+}
+
+// The work line on row 13 draws the block lit only while the rules still
+// take it: after a command that changed the marked line in place, marked
+// another line or gave up the text around the block, the marked line is
+// shown plain and the definitions refuse the block; with no line marked the
+// row is empty. Commands that keep the block keep it lit, under the number
+// the marked line has now.
+TEST(Block, AStaleBlockIsNoLongerDrawnOnTheWorkLine) {
+    const std::vector<ProofLine> lines = {
+        {"φx", " Axiom", 1, 0, -1},
+        {"q", " Axiom", 2, 0, -1},
+        {"((p→q)→r)", " R1", 1, 2, 0},  // 3, the marked line; (p→q) the block
+    };
+    const std::string kNoBlock = "Please specify block on which to perform definitional transformation.";
+    const std::string kRefused = "Cannot perform Definition 1.";
+    const struct {
+        const char* name;
+        int line, pos;  // where the cursor goes for the command
+        std::vector<std::string> keys;
+        std::string row13;    // columns 1 to 14 afterwards
+        bool lit;             // the block is drawn at columns 7 to 11
+        std::string refusal;  // what Def 1 says then; empty: it makes its line
+    } cases[] = {
+        {"a command that keeps it", 1, 1, {Ctrl('o'), kEnter}, "   3 ((p→q)→r)", true, ""},
+        {"Change all in the marked line", 3, 3, {"s", "y"}, "   3 ((s→q)→r)", false, kRefused},
+        {"Change all in another line", 2, 1, {"s", "y"}, "   3 ((p→q)→r)", true, ""},
+        {"Rule 2 opened and left", 2, 1, {F(5), kEsc}, "   3 ((p→q)→r)", false, kNoBlock},
+        {"Rule 3", 1, 1, {F(8), F(2), "x", kEnter, kEsc}, "   3 ((p→q)→r)", false, kRefused},
+        {"Rule 3 left with Esc", 1, 1, {F(8), F(2), kEsc, kEsc}, "   3 ((p→q)→r)", true, ""},
+        {"CPon", 1, 1, {F(8), F(6), "p", kEnter, "y", kEsc}, "   4 p        ", false, kRefused},
+        {"an axiom moving the marked line down", 1, 1, {Ctrl('e'), "(p", F(1), "p)", kEnter, kEnter},
+         "   4 ((p→q)→r)", true, ""},
+        {"Load", 1, 1, {Ctrl('r'), "n", "OTHER", kEnter}, "              ", false, kNoBlock},
+        {"New", 1, 1, {Ctrl('n'), "y", "n", kEsc}, "              ", false, kNoBlock},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile("OTHER", "\"s\",1,0,-1,\" Axiom\"\r\n");
+        Loop l(lines);
+        l.At(3, 2);
+        l.Run({Ctrl('b'), Ctrl('v'), kEnter});
+        ASSERT_EQ(CellsUtf8(l.b.screen(), 13, 1, 14), "   3 ((p→q)→r)");
+        ASSERT_EQ(l.b.screen().At(13, 7).bg, 7);  // lit: the frame colours
+        l.At(c.line, c.pos);
+        l.Run(c.keys);
+        const Screen& after = l.b.screen();
+        EXPECT_EQ(CellsUtf8(after, 13, 1, 14), c.row13);
+        for (int col = 6; col <= 14; ++col) {
+            const bool litCell = c.lit && col >= 7 && col <= 11;
+            EXPECT_EQ(after.At(13, col).fg, litCell ? 0 : 7) << "column " << col;
+            EXPECT_EQ(after.At(13, col).bg, litCell ? 7 : 0) << "column " << col;
+        }
+        // What the row says is what Def 1 finds.
+        const int before = l.p.system.lineCount;
+        l.b.console.Key(F(1));
+        l.b.console.Snap("def");
+        l.Run({kEnter});
+        if (c.refusal.empty()) {
+            EXPECT_EQ(l.p.system.lineCount, before + 1);
+            EXPECT_EQ(l.p.system.line(l.p.system.lineCount).formula, Cp("((~pvq)→r)"));
+        } else {
+            EXPECT_EQ(l.b.console.snaps.at("def").RowText(15).substr(0, c.refusal.size()), c.refusal);
+            EXPECT_EQ(l.p.system.lineCount, before);
+        }
     }
 }
 

@@ -150,6 +150,49 @@ TEST(Delete, FromTheEditMenuTheMarkedLineEndsWhenItGoes) {
     EXPECT_EQ(p.menu.menuLevel, 3);
 }
 
+// Lines that go with the one under the cursor are counted on row 15, from
+// either key, and the message stays while the cursor moves, until the next
+// command; a line that goes alone says nothing.
+TEST(Delete, SaysHowManyLinesWentWithTheLineAndThatCtrlUBringsThemBack) {
+    const std::vector<ProofLine> lines = {
+        L("p", " Axiom", 1, 0, -1),      // 1
+        L("(p→q)", " Axiom", 2, 0, -1),  // 2
+        L("q", " R1", 2, 1, 0),          // 3  rests on 2
+        L("(q+p)", " DR 2", 3, 1, 0),    // 4  rests on 3
+        L("(p+p)", " DR 2", 1, 1, 0),    // 5
+    };
+    const struct {
+        const char* name;
+        int line;
+        std::vector<std::string> keys;
+        std::string said;
+        int left;
+    } cases[] = {
+        {"two more", 2, {Ctrl('d')}, "Deleted line 2 and 2 lines with it.  Ctrl+U brings them back.", 2},
+        {"one more", 3, {Ctrl('d')}, "Deleted line 3 and 1 line with it.  Ctrl+U brings them back.", 3},
+        {"from the Edit menu", 1, {F(9), F(4)}, "Deleted line 1 and 3 lines with it.  Ctrl+U brings them back.",
+         1},
+        {"the line alone", 5, {Ctrl('d')}, "", 4},
+        {"the last line of a chain alone", 4, {Ctrl('d')}, "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop l(lines);
+        l.At(c.line, 2);
+        for (const std::string& k : c.keys) l.b.console.Key(k);
+        l.b.console.Snap("deleted");
+        l.b.console.Keys({kDown, kUp});
+        l.b.console.Snap("moved");
+        l.b.console.Keys({Ctrl('z')});  // the next command
+        l.Run({});
+        EXPECT_EQ(l.p.system.lineCount, c.left);
+        EXPECT_EQ(RowUtf8(l.b.console.snaps.at("deleted"), 15), Pad(c.said));
+        EXPECT_EQ(RowUtf8(l.b.console.snaps.at("deleted"), 16), Pad(""));
+        EXPECT_EQ(RowUtf8(l.b.console.snaps.at("moved"), 15), Pad(c.said));
+        EXPECT_EQ(l.b.Row(15), Pad(""));
+    }
+}
+
 TEST(Delete, AnOpenHypothesisTakesItsProofAndTheProofsInside) {
     const std::vector<ProofLine> lines = {
         L("p", " Axiom", 1, 0, -1),      // 1
@@ -217,18 +260,19 @@ TEST(Delete, RefusedLinesChangeNothing) {
     struct Case {
         const char* name;
         int line;
-        bool refused;
+        std::string said;  // on row 15 once the command is done
         std::vector<ProofLine> left;
         std::vector<int> stack;
     };
     const std::vector<Case> cases = {
-        {"OutermostDischarge", 4, true, lines, {}},
-        {"OutOfScope", 3, true, lines, {}},
-        {"EmptyRowAfterTheLast", 5, true, lines, {}},
-        {"HypothesisOfAClosedProof", 2, false, {lines[0]}, {}},
+        {"OutermostDischarge", 4, kCannotDelete, lines, {}},
+        {"OutOfScope", 3, kCannotDelete, lines, {}},
+        {"EmptyRowAfterTheLast", 5, kCannotDelete, lines, {}},
+        {"HypothesisOfAClosedProof", 2, "Deleted line 2 and 2 lines with it.  Ctrl+U brings them back.",
+         {lines[0]}, {}},
         // The discharge rests on a line that rests on the axiom: the whole
         // proof goes with it.
-        {"AxiomUsedInAClosedProof", 1, false, {}, {}},
+        {"AxiomUsedInAClosedProof", 1, "Deleted line 1 and 3 lines with it.  Ctrl+U brings them back.", {}, {}},
     };
     for (const Case& c : cases) {
         Loop l(lines);
@@ -237,7 +281,7 @@ TEST(Delete, RefusedLinesChangeNothing) {
         l.b.console.Snap("asked");
         l.Run({kEnter});
         const Screen& asked = l.b.console.snaps.at("asked");
-        EXPECT_EQ(RowUtf8(asked, 15), Pad(c.refused ? kCannotDelete : "")) << c.name;
+        EXPECT_EQ(RowUtf8(asked, 15), Pad(c.said)) << c.name;
         EXPECT_EQ(l.b.Row(15), Pad("")) << c.name;
         EXPECT_EQ(LinesOf(l.p.system), c.left) << c.name;
         EXPECT_EQ(StackOf(l.p.system), c.stack) << c.name;

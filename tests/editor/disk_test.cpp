@@ -254,6 +254,7 @@ TEST(Files, AnEmptyDirectoryOffersAnEmptyName) {
     d.b.console.Snap("page");
     d.b.console.Key(kDown);
     d.b.console.Key(kEnter);
+    d.b.console.Key("n");  // the unsaved line is not saved first
     d.b.console.Snap("prompt");
     d.b.console.Key(kEnter);
     d.b.console.Snap("message");
@@ -311,12 +312,12 @@ TEST(Files, ThePathComesBackAfterAFailure) {
     EXPECT_EQ(d.Snap("message").RowText(15).substr(0, 16), "Path not found. ");
     EXPECT_EQ(d.p.currentPath, "work");
     // A file that cannot be loaded, and Esc at the Load prompt: the system
-    // and its name stay.
+    // and its name stay. (The unsaved line is not saved first.)
     for (const bool esc : {false, true}) {
         if (esc) {
-            d.Run(FilesCommand, {kEnter, kEnter, kEsc});
+            d.Run(FilesCommand, {kEnter, kEnter, "n", kEsc});
         } else {
-            d.Fail(FilesCommand, {kEnter, kEnter, kEnter});
+            d.Fail(FilesCommand, {kEnter, kEnter, "n", kEnter});
             EXPECT_EQ(d.Snap("message").RowText(15).substr(0, 17), "Bad file format. ");
         }
         EXPECT_EQ(d.p.fileList, std::vector<std::string>{"BAD"});

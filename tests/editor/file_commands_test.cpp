@@ -70,7 +70,7 @@ TEST(SystemFile, EmptySystemIsAnEmptyFile) {
     f.Run(SaveCommand, {"EMPTY", kEnter});
     EXPECT_EQ(ReadFile("EMPTY"), "");
     AddLine(f.p, "p", " Axiom", 1, 0, kScopeAxiom);
-    f.Run(LoadCommand, {kEnter});
+    f.Run(LoadCommand, {"n", kEnter});  // the unsaved line is given up
     EXPECT_EQ(f.p.system.lineCount, 0);
     EXPECT_EQ(f.p.system.axiomCount, 0);
 }
@@ -118,7 +118,7 @@ TEST_P(RoundTrips, LoadGivesBackWhatSaveWrote) {
     FileBench g;
     std::filesystem::copy_file(f.dir.path() / "ROUND", g.dir.path() / "ROUND");
     AddLine(g.p, "stale", " Axiom", 1, 0, kScopeAxiom);
-    g.Run(LoadCommand, {"ROUND", kEnter});
+    g.Run(LoadCommand, {"n", "ROUND", kEnter});  // the stale line is not saved
     const ProofSystem& loaded = g.p.system;
     ASSERT_EQ(loaded.lineCount, saved.lineCount);
     for (int i = 1; i <= saved.lineCount; ++i) EXPECT_EQ(loaded.line(i), saved.line(i)) << "line " << i;
@@ -228,7 +228,7 @@ TEST(SystemFile, FilesThatCannotBeLoadedFaithfullyAreRefusedAndTheSystemStays) {
         RefreshWindow(f.p);
         const ProofSystem before = f.p.system;
         const Screen window = f.b.screen();
-        f.b.console.Keys({"BAD", kEnter});
+        f.b.console.Keys({"n", "BAD", kEnter});
         f.b.console.Snap("message");
         f.Run(LoadCommand, {kEnter});
         const Screen& message = f.b.console.snaps.at("message");
@@ -261,6 +261,8 @@ TEST_P(TrapMessages, ShowTheMessageAndLeaveTheSystemAsTheCommandLeftIt) {
     WriteFile("GOOD", "\"p\",1,0,-1,\" Axiom\"\r\n\"q\",2,0,-1,\" Axiom\"\r\n");
     SmallSystem(f.p);
     const ProofSystem before = f.p.system;
+    const bool load = c.command == &LoadCommand;
+    if (load) f.b.console.Key("n");  // the small system is not saved
     f.b.console.Keys({c.typed, kEnter});
     f.b.console.Snap("message");
     f.b.console.Keys({kEnter});
@@ -273,10 +275,11 @@ TEST_P(TrapMessages, ShowTheMessageAndLeaveTheSystemAsTheCommandLeftIt) {
     EXPECT_EQ(f.b.screen().RowText(15), std::string(80, ' '));
     EXPECT_EQ(f.b.Row(24).substr(0, 5), "Def 1");
     EXPECT_EQ(f.p.system, before);
-    if (c.command == &LoadCommand) {
-        // A failed Load keeps the name as well; a second Load works normally.
+    if (load) {
+        // A failed Load keeps the name and the unsaved state as well; a
+        // second Load works normally.
         EXPECT_EQ(f.p.settings.systemName, "23-AXIOM");
-        f.Run(LoadCommand, {"GOOD", kEnter});
+        f.Run(LoadCommand, {"n", "GOOD", kEnter});
         EXPECT_EQ(f.p.system.lineCount, 2);
         EXPECT_EQ(f.p.system.axiomCount, 2);
         EXPECT_EQ(f.p.system.hypothesisDepth, 0);
@@ -406,7 +409,7 @@ TEST(SystemFile, LoadRefusesWhatIsNoPlainFileBeforeReadingIt) {
     // A pipe without a writer would hold a blocking open for ever; a device
     // would be read until the size limit.
     for (const std::string name : {"PIPE", "/dev/zero", "/dev/null"}) {
-        f.b.console.Keys({name, kEnter});
+        f.b.console.Keys({"n", name, kEnter});
         f.b.console.Snap("message");
         f.Run(LoadCommand, {kEnter});
         EXPECT_EQ(f.b.console.snaps.at("message").RowText(15).substr(0, 15), "Bad file name. ") << name;

@@ -704,14 +704,20 @@ TEST(ProofWindow, ABlockAtTheRightEdgeScrollsWithTheText) {
     ExpectColours(s.screen(), 14, 33, 80, 7, 0);
 }
 
-TEST(ProofWindow, WithoutABlockTheWorkLineShowsTheScratchSlot) {
+// The scratch slot (line 0) holds the work text of other commands, and the
+// place of an old selection may still be set: with no line marked, neither
+// is shown.
+TEST(ProofWindow, WithoutAMarkedLineTheWorkLineStaysEmpty) {
     Bench b;
     AddLine(b.program, "(p+q)", " Axiom", 1, 0, kScopeAxiom);
     b.program.system.SetFormula(0, "(p");
+    b.program.view.blockStart = 1;
+    b.program.view.highlightEnd = 3;
+    b.program.view.blockText = "(p";
     ShowWorkLineNumber(b.program);
     ShowWorkLine(b.program);
-    EXPECT_EQ(CellsUtf8(b.screen(), 13, 1, 10), "     (p   ");
-    ExpectColours(b.screen(), 13, 6, 7, 7, 0);
+    EXPECT_EQ(b.Row(13), std::string(80, ' '));
+    ExpectColours(b.screen(), 13, 1, 80, 7, 0);
 }
 
 struct WorkNumberCase {

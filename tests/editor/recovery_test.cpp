@@ -47,12 +47,12 @@ TEST(Recovery, UnsavedWorkIsWhatDiffersFromTheFileLastLoadedOrSaved) {
     EXPECT_FALSE(HasUnsavedWork(f.p));
     f.p.system.SetFormula(1, "q");  // as Change all does
     EXPECT_TRUE(HasUnsavedWork(f.p));
-    f.Run(LoadCommand, {"SYS", kEnter});
+    f.Run(LoadCommand, {"n", "SYS", kEnter});  // the change is given up
     EXPECT_FALSE(HasUnsavedWork(f.p));
     EXPECT_EQ(f.p.system.line(1).formula, "p");
     // A Load that fails changes nothing, the unsaved state included.
     AddLine(f.p, "q", " Axiom", 2, 0, kScopeAxiom);
-    f.Run(LoadCommand, {"NOSUCH", kEnter, kEnter});
+    f.Run(LoadCommand, {"n", "NOSUCH", kEnter, kEnter});
     EXPECT_TRUE(HasUnsavedWork(f.p));
 }
 
@@ -88,7 +88,7 @@ TEST(Recovery, TheSystemGoesToTheFirstFreeNameAndNothingIsOverwritten) {
 
     // The file loads as the system it keeps.
     const ProofSystem kept = f.p.system;
-    f.Run(LoadCommand, {"23-AXIOM.sa2", kEnter});
+    f.Run(LoadCommand, {"n", "23-AXIOM.sa2", kEnter});
     EXPECT_EQ(f.p.system, kept);
 }
 
@@ -407,7 +407,7 @@ TEST(Recovery, TheNextStartFindsTheUsersRecoveryFilesOnly) {
     EXPECT_EQ(ReadFile("NEWEST.sav"), kOneAxiom);
 }
 
-TEST(Recovery, TheNoticeNamesTheNewestFileAndWhereToLoadItFrom) {
+TEST(Recovery, TheNoticeNamesTheNewestFileElsewhereAndWhereToLoadItFrom) {
     const std::string longDirectory = "/home/" + std::string(70, 'd') + "/work";
     const struct {
         const char* name;
@@ -415,14 +415,16 @@ TEST(Recovery, TheNoticeNamesTheNewestFileAndWhereToLoadItFrom) {
         std::string first, second;
     } cases[] = {
         {"none", {}, "", ""},
-        {"the working directory",
-         {{"", "23-AXIOM.sav", "23-AXIOM.sav", 5}},
-         "Unsaved work was kept in 23-AXIOM.sav.",
-         "Load it with Ctrl+R as 23-AXIOM.sav."},
-        {"/tmp, with two more",
+        // Those are named under the first question.
+        {"only the working directory", {{"", "23-AXIOM.sav", "23-AXIOM.sav", 5}}, "", ""},
+        {"/tmp, with one more elsewhere and one here",
          {{"/tmp", "PROOF.sa1", "/tmp/PROOF.sa1", 9}, {"", "A.sav", "A.sav", 5}, {"/h", "B.sav", "/h/B.sav", 1}},
-         "Unsaved work was kept in /tmp/PROOF.sa1 (2 more).",
+         "Unsaved work was kept in /tmp/PROOF.sa1 (1 more).",
          "Load it with Ctrl+R as PROOF.sa1 after ChgDir to /tmp."},
+        {"a newer one here does not count",
+         {{"", "A.sav", "A.sav", 9}, {"/h", "B.sav", "/h/B.sav", 1}},
+         "Unsaved work was kept in /h/B.sav.",
+         "Load it with Ctrl+R as B.sav after ChgDir to /h."},
         {"a directory too long for a row",
          {{longDirectory, "23-AXIOM.s12", longDirectory + "/23-AXIOM.s12", 1}},
          "Unsaved work was kept in ..." + (longDirectory + "/23-AXIOM.s12").substr(longDirectory.size() + 13 - 51) + ".",
@@ -439,32 +441,148 @@ TEST(Recovery, TheNoticeNamesTheNewestFileAndWhereToLoadItFrom) {
     }
 }
 
-// A start in a directory where a recovery file waits names it before the
-// first question, and goes on after a key; the file stays where it is.
-TEST(Recovery, TheStartUpNoticeComesBeforeTheFirstQuestion) {
+// The files of the working directory, newest first as they are found: the
+// newest in the sentence, the others on a second row as far as it holds
+// them.
+TEST(Recovery, TheRowsUnderTheFirstQuestionNameTheFilesHere) {
+    const auto here = [](std::vector<std::string> names) {
+        std::vector<WaitingRecovery> waiting;
+        for (const std::string& n : names) waiting.push_back({"", n, n, 0});
+        return waiting;
+    };
+    std::vector<WaitingRecovery> withOthers = here({"PROOF.sa1", "23-AXIOM.sav"});
+    withOthers.insert(withOthers.begin(), WaitingRecovery{"/tmp", "NEWER.sav", "/tmp/NEWER.sav", 0});
+    std::vector<std::string> many;
+    for (int i = 1; i <= 9; ++i) many.push_back("LONGNAME.sa" + std::to_string(i));
+    const struct {
+        const char* name;
+        std::vector<WaitingRecovery> waiting;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"none", {}, {}},
+        {"only elsewhere", {{"/tmp", "A.sav", "/tmp/A.sav", 0}}, {}},
+        {"one", here({"23-AXIOM.sav"}),
+         {"Unsaved work of an earlier session is in 23-AXIOM.sav; load it with Ctrl+R."}},
+        {"two, and one elsewhere", withOthers,
+         {"Unsaved work of an earlier session is in PROOF.sa1; load it with Ctrl+R.",
+          "Older recovery files here: 23-AXIOM.sav."}},
+        {"three", here({"C.s10", "B.sa1", "A.sav"}),
+         {"Unsaved work of an earlier session is in C.s10; load it with Ctrl+R.",
+          "Older recovery files here: B.sa1, A.sav."}},
+        {"more than a row holds", here(many),
+         {"Unsaved work of an earlier session is in LONGNAME.sa1; load it with Ctrl+R.",
+          "Older recovery files here: LONGNAME.sa2, LONGNAME.sa3, LONGNAME.sa4 and 5 more."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> rows = RecoveryRowsHere(c.waiting);
+        EXPECT_EQ(rows, c.rows);
+        for (const std::string& row : rows) EXPECT_LE(row.size(), 80u);
+    }
+}
+
+// Recovery files of this user, owned and readable by the user alone, as the
+// program writes them; `modified` in seconds since 1970.
+void PutRecoveryFile(const std::string& path, std::time_t modified) {
+    WriteFile(path, kOneAxiom);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const timespec times[2] = {{modified, 0}, {modified, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::string Row80(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+const std::string kFirstQuestion = "Create a new system (y/n)?";
+
+// A start where recovery files wait in the working directory names them
+// under the first question, with nothing to acknowledge first; the rows
+// stay while the question is asked and go with it. The files stay where
+// they are.
+TEST(Recovery, AtStartUpTheFilesHereAreNamedUnderTheFirstQuestion) {
     Session s;
-    WriteFile("23-AXIOM.sav", kOneAxiom);
-    ::chmod("23-AXIOM.sav", 0600);
-    s.console.Snap("notice");
-    s.console.Keys({"x"});
+    PutRecoveryFile("23-AXIOM.sav", 1000);
+    PutRecoveryFile("23-AXIOM.sa1", 3000);
+    PutRecoveryFile("PROOF.sav", 2000);
     s.console.Snap("question");
+    s.console.Keys({"x", kDown});
+    s.console.Snap("asked again");
     s.console.Keys({kEsc});
     s.Start();
-    const Screen& notice = s.console.snaps.at("notice");
-    const auto row = [](std::string text) { return text + std::string(80 - text.size(), ' '); };
-    EXPECT_EQ(notice.RowText(15), row("Unsaved work was kept in 23-AXIOM.sav."));
-    EXPECT_EQ(notice.RowText(16), row("Load it with Ctrl+R as 23-AXIOM.sav."));
-    EXPECT_EQ(RowUtf8(notice, 24).substr(0, 26), "Press [ENTER] to continue.");
-    EXPECT_EQ(s.console.snaps.at("question").RowText(15).substr(0, 26), "Create a new system (y/n)?");
-    EXPECT_EQ(s.console.snaps.at("question").RowText(16), std::string(80, ' '));
-    EXPECT_EQ(ReadFile("23-AXIOM.sav"), kOneAxiom);
+    // The first key is read at the question itself: nothing waits before it.
+    for (const char* name : {"question", "asked again"}) {
+        SCOPED_TRACE(name);
+        const Screen& q = s.console.snaps.at(name);
+        EXPECT_EQ(q.RowText(15), Row80(kFirstQuestion));
+        EXPECT_EQ(q.RowText(16), Row80("Unsaved work of an earlier session is in 23-AXIOM.sa1; load it with Ctrl+R."));
+        EXPECT_EQ(q.RowText(17), Row80("Older recovery files here: PROOF.sav, 23-AXIOM.sav."));
+        EXPECT_EQ(q.Row(), 15);
+        EXPECT_EQ(q.Col(), static_cast<int>(kFirstQuestion.size()) + 1);
+        EXPECT_TRUE(q.CursorVisible());
+    }
+    for (int row = 15; row <= 17; ++row) EXPECT_EQ(s.screen().RowText(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(s.program.system.lineCount, 0);
+    EXPECT_EQ(ReadFile("23-AXIOM.sa1"), kOneAxiom);
+    EXPECT_EQ(StatusOf("23-AXIOM.sa1").mode, 0600u);
 
-    // Without one, the question comes first.
+    // Without one, the question stands alone.
     Session plain;
     plain.console.Snap("first");
     plain.console.Keys({kEsc});
     plain.Start();
-    EXPECT_EQ(plain.console.snaps.at("first").RowText(15).substr(0, 26), "Create a new system (y/n)?");
+    EXPECT_EQ(plain.console.snaps.at("first").RowText(15), Row80(kFirstQuestion));
+    EXPECT_EQ(plain.console.snaps.at("first").RowText(16), std::string(80, ' '));
+}
+
+// Ctrl+R, as the row says, answers the question as n does: Load, where the
+// name of the file is typed.
+TEST(Recovery, CtrlRAtTheFirstQuestionLoadsTheFileNamed) {
+    for (const std::string& key : {Ctrl('r'), std::string("n")}) {
+        SCOPED_TRACE(key == "n" ? "n" : "Ctrl+R");
+        Session s;
+        PutRecoveryFile("23-AXIOM.sav", 1000);
+        s.console.Key(key);
+        s.console.Snap("load");
+        s.console.Keys({"23-AXIOM.sav", kEnter});
+        s.Start();
+        EXPECT_EQ(s.console.snaps.at("load").RowText(16).substr(0, 33), "Enter filename to load: 23-AXIOM ");
+        ASSERT_EQ(s.program.system.lineCount, 1);
+        EXPECT_EQ(s.program.system.line(1).formula, "p");
+        EXPECT_EQ(s.program.settings.systemName, "23-AXIOM.sav");
+        EXPECT_FALSE(HasUnsavedWork(s.program));
+    }
+}
+
+// A recovery file elsewhere (here: in the home directory) is named before
+// the first question, with the directory to go to, and waits for a key;
+// one here as well is named under the question after it.
+TEST(Recovery, FilesElsewhereAreNamedBeforeTheFirstQuestion) {
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string kept = std::string(home) + "/23-AXIOM.sav";
+    for (const bool alsoHere : {false, true}) {
+        SCOPED_TRACE(alsoHere ? "and one here" : "elsewhere only");
+        Session s;
+        PutRecoveryFile(kept, 2000);
+        if (alsoHere) PutRecoveryFile("PROOF.sav", 1000);
+        s.console.Snap("notice");
+        s.console.Keys({"x"});
+        s.console.Snap("question");
+        s.console.Keys({kEsc});
+        s.Start();
+        std::filesystem::remove(kept);
+        const Screen& notice = s.console.snaps.at("notice");
+        EXPECT_EQ(notice.RowText(15), Row80("Unsaved work was kept in " + kept + "."));
+        // The directory as far as the row holds it (the fitting has a test of its own).
+        const std::string second = notice.RowText(16);
+        EXPECT_EQ(second.substr(0, 52), "Load it with Ctrl+R as 23-AXIOM.sav after ChgDir to ");
+        EXPECT_NE(second.find(std::filesystem::path(home).filename().string() + "."), std::string::npos) << second;
+        EXPECT_EQ(RowUtf8(notice, 24).substr(0, 26), "Press [ENTER] to continue.");
+        const Screen& question = s.console.snaps.at("question");
+        EXPECT_EQ(question.RowText(15), Row80(kFirstQuestion));
+        EXPECT_EQ(question.RowText(16),
+                  alsoHere ? Row80("Unsaved work of an earlier session is in PROOF.sav; load it with Ctrl+R.")
+                           : std::string(80, ' '));
+    }
 }
 
 }  // namespace

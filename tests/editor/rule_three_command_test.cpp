@@ -38,6 +38,8 @@ std::string Trimmed(std::string row) {
     return row;
 }
 
+bool StartsWith(const std::string& row, const std::string& text) { return row.rfind(text, 0) == 0; }
+
 const std::string kQuestion = "Which variable do you wish to quantify (";
 
 TEST(RuleThree, GeneralisesALineOutsideEveryProof) {
@@ -119,12 +121,38 @@ TEST(RuleThree, ALineThatIsNoFormulaShowsWhyAndMakesNothing) {
 }
 
 TEST(RuleThree, RefusesAKeyThatIsNoListedVariable) {
-    for (const std::string& key : std::vector<std::string>{"/", "y", "w", "p", "E", "(", F(1), kEsc}) {
+    for (const std::string& key : std::vector<std::string>{"/", "y", "w", "p", "E", "(", F(1), kCtrlLeft}) {
         RuleThree r({{"(φx→σz)", " Axiom", 1, 0, -1}});
         r.Run(1, {key, kEnter});
         EXPECT_EQ(Trimmed(r.Row(0, 15)), kQuestion + "x/z)?") << key;
         EXPECT_EQ(Trimmed(r.Shown(1).RowText(15)), kCannotFindVariable) << key;
         EXPECT_EQ(r.sys().lineCount, 1) << key;
+    }
+}
+
+// Esc at the question leaves the command without a word and without a
+// line, whatever the key would have met: a variable that is there, one in
+// conflict with an open hypothesis, none at all.
+TEST(RuleThree, EscAtTheQuestionCancelsWithoutAMessage) {
+    const struct {
+        const char* name;
+        std::vector<ProofLine> lines;
+        std::vector<int> hypotheses;
+        int current;
+    } cases[] = {
+        {"outside every proof", {{"(φx→σz)", " Axiom", 1, 0, -1}}, {}, 1},
+        {"x free in the open hypothesis", {{"φx", " HP", 1, 0, 1}, {"(φx+φx)", " R1", 1, 1, 1}}, {1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuleThree r(c.lines, c.hypotheses);
+        DrawBars(r.p, r.p.menu.menuLevel, 0);
+        const Screen before = r.b.screen();
+        r.Run(c.current, {kEsc});  // no key is left for a message to wait for
+        EXPECT_TRUE(StartsWith(Trimmed(r.Row(0, 15)), kQuestion)) << r.Row(0, 15);
+        for (int row = 13; row <= 25; ++row) EXPECT_EQ(r.b.screen().RowText(row), before.RowText(row)) << row;
+        EXPECT_EQ(r.sys().lineCount, static_cast<int>(c.lines.size()));
+        EXPECT_EQ(r.sys().pendingLine, 0);
     }
 }
 

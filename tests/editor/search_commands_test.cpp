@@ -127,13 +127,50 @@ TEST(SearchCommand, FormSearchAndTheFormOfferedNextTime) {
 
 TEST(SearchCommand, AsksForTheModeUntilItIsOneTwoOrThree) {
     Loop l({"p", "q"});
-    l.b.console.Keys({Ctrl('s'), "q", kEnter, "7", kEnter, kEsc, "x", kEnter});
+    l.b.console.Keys({Ctrl('s'), "q", kEnter, "7", kEnter, "x", kEnter});
     l.b.console.Snap("still asking");
     l.b.console.Keys({"1", kEnter});
     l.b.console.Idle(5);
     l.Run({});
     EXPECT_TRUE(StartsWith(RowUtf8(l.b.console.snaps.at("still asking"), 15), kModePrompt + "1 "));
     EXPECT_EQ(l.Found(), (std::vector<int>{2}));
+}
+
+// Esc at either prompt searches for nothing: the lines found before, the
+// text offered next time, the found row and the window stay as they were;
+// the next Search offers the same text.
+TEST(SearchCommand, EscAtEitherPromptLeavesWithoutSearching) {
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"at the text, as it is offered", {kEsc}},
+        {"at the text, after typing", {"q", kEsc}},
+        {"at the text, emptied", {kBackspace, kEsc}},
+        {"at the mode", {"q", kEnter, kEsc}},
+        {"at the mode, asked again", {"q", kEnter, "7", kEnter, kEsc}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop l({"p", "q", "p", "(p→q)"});
+        l.Search("p", "1");
+        ASSERT_EQ(l.Found(), (std::vector<int>{1, 3}));
+        l.At(2);
+        RefreshWindow(l.p);
+        const Screen before = l.b.screen();
+        l.b.console.Key(Ctrl('s'));
+        for (const std::string& k : c.keys) l.b.console.Key(k);
+        l.b.console.Snap("left");
+        l.b.console.Key(Ctrl('s'));
+        l.b.console.Snap("again");
+        l.Run({kEsc});
+        EXPECT_EQ(l.Found(), (std::vector<int>{1, 3}));
+        EXPECT_EQ(l.p.searchText, "p");
+        const Screen& left = l.b.console.snaps.at("left");
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(left.RowText(row), before.RowText(row)) << row;
+        EXPECT_EQ(l.CurrentLine(), 2);
+        EXPECT_TRUE(StartsWith(RowUtf8(l.b.console.snaps.at("again"), 15), "Search String: p "));
+    }
 }
 
 TEST(SearchCommand, EscBetweenLinesEndsALongSearch) {

@@ -250,7 +250,7 @@ TEST(Soundness, LoadEndsTheEditorsOfTheOldSystem) {
     WriteFile(s.dir.path() / "CLOSED", "\"(p>q)\",1,0,1,\" HP\"\r\n\"((p>q)>(p>q))\",1,1,-2,\" RCP\"\r\n");
     s.console.Keys({"y", "(", "p", F(1), "q", ")", kEnter, "y", kEnter});  // axiom 1 (p→q)
     s.console.Keys({F(5)});                                              // Rule 2 on line 1
-    s.console.Keys({Ctrl('r'), "C", "L", "O", "S", "E", "D", kEnter});   // Load
+    s.console.Keys({Ctrl('r'), "n", "C", "L", "O", "S", "E", "D", kEnter});  // Load, not saving line 1
     s.console.Snap("loaded");
     s.console.Keys({"r", kEnter, kEnter});
     s.Start();
@@ -265,7 +265,7 @@ TEST(Soundness, NewEndsTheSelectionOfTheOldSystem) {
     Session s;
     s.console.Keys({"y", "(", "p", F(1), "q", ")", kEnter, "y", kEnter});
     s.console.Keys({Ctrl('b'), kRight});
-    s.console.Keys({Ctrl('n'), "y"});
+    s.console.Keys({Ctrl('n'), "y", "n"});  // the axiom is not saved
     s.console.Snap("new");
     s.Start();
     EXPECT_EQ(s.program.view.blockMode, 0);

@@ -79,7 +79,7 @@ TEST(Startup, YesAtTheQuestionStartsAnEmptySystem) {
     s.console.Keys({kEsc});
     s.Start();
     AddLine(s.program, "p", " Axiom", 1, 0, -1);
-    s.console.Keys({Ctrl('n'), "Y"});
+    s.console.Keys({Ctrl('n'), "Y", "n"});  // the line is given up unsaved
     s.Continue();
     EXPECT_EQ(s.program.system.lineCount, 0);
     EXPECT_EQ(CellsUtf8(s.screen(), 2, 1, 62), "║  1 " + std::string(54, ' ') + "║ 0");
@@ -195,7 +195,7 @@ TEST(MainLoop, LimitOfLinesShowsTheMessageOnceAndLetsTheUserLeave) {
     s.console.Snap("after");
     s.console.Keys({kCtrlEnd, kCtrlEnd, F(8), kEsc});
     s.console.Snap("moved");
-    s.console.Keys({kEsc, "y"});
+    s.console.Keys({kEsc, "y", "n"});  // leaves without saving the lines
     s.Continue();
     const Screen& message = s.console.snaps.at("message");
     EXPECT_EQ(Head(message, 15, kLimit.size()), kLimit);

@@ -94,8 +94,9 @@ TEST(RuleTwo, TheSourceLineIsFollowedThroughCommandsRunFromTheEditor) {
     EXPECT_EQ(t.L(4), (ProofLine{Cp("(r→p)"), " q/r", 3, 0, 0}));
 
     RuleTwo gone({{"(p→q)", " Axiom", 1, 0, -1}}, 1);
-    // A new, empty system from the editor: nothing is made from a line that is not there.
-    gone.Run({F(5), "r", kEnter, Ctrl('n'), "y", kEnter, kEnter, kEnter});
+    // A new, empty system from the editor (the axiom not saved first):
+    // nothing is made from a line that is not there.
+    gone.Run({F(5), "r", kEnter, Ctrl('n'), "y", "n", kEnter, kEnter, kEnter});
     EXPECT_EQ(gone.p.system.lineCount, 0);
     EXPECT_EQ(gone.p.menu.keyMode, 0);
 }

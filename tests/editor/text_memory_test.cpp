@@ -116,11 +116,11 @@ TEST(TextMemory, EveryChangeOfTheLinesKeepsTheFigureOfTheirTexts) {
         {"LoadUnderTheSameName",
          [](Store& s) {
              WriteFile(s.p.settings.systemName, "\"p\",1,0,-1,\" Axiom\"\r\n\"(p>p)\",1,1,0,\" R1\"\r\n");
-             s.Run(LoadCommand, {kEnter});
+             s.Run(LoadCommand, {"n", kEnter});  // the lines in memory are given up
          },
          Bytes({"p", " Axiom", "(p" + kImp + "p)", " R1"}) - Bytes({1, 2, 3, 4, 5}), 2},
         {"NewWithOneAxiom",
-         [](Store& s) { s.Run(NewSystemCommand, {"y", "(p", F(1), "p)", kEnter, kEnter}); },
+         [](Store& s) { s.Run(NewSystemCommand, {"y", "n", "(p", F(1), "p)", kEnter, kEnter}); },
          Bytes({tautology, " Axiom"}) - Bytes({1, 2, 3, 4, 5}), 1},
     };
     for (const Case& c : cases) {

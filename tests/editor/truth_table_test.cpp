@@ -10,6 +10,7 @@
 
 #include "editor/commands.h"
 #include "editor/program.h"
+#include "editor/proof_window.h"
 #include "logic/language/code_page.h"
 #include "support/session.h"
 
@@ -184,7 +185,7 @@ TEST(TruthTable, EscAtTheLastQuestionWritesNothing) {
 TEST(TruthTable, TheDestinationIsAskedUntilItIsOneTwoOrThree) {
     Table t;
     t.Line("(p→q)");
-    t.b.console.Keys({kEsc});
+    t.b.console.Keys({"x", kEnter});
     t.b.console.Snap("again");
     t.b.console.Keys({"7", kEnter, "0", kEnter});
     t.b.console.Snap("still");
@@ -196,6 +197,27 @@ TEST(TruthTable, TheDestinationIsAskedUntilItIsOneTwoOrThree) {
                   kDestinationQuestion + "3")
             << name;
     EXPECT_EQ(Trimmed(RowUtf8(t.Snap("table"), 1)), " 0      (p→q)");
+}
+
+// Esc at the destination question, at once or after answers it refused,
+// leaves the command: no table, no file, nothing sent, the name and the
+// rows of the command as they were.
+TEST(TruthTable, EscAtTheDestinationQuestionLeavesWithoutATable) {
+    PrinterVariable printer("printed");
+    for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
+             {kEsc}, {"1", kEsc}, {"9", kEnter, kEsc}, {kBackspace, kEsc}}) {
+        Table t;
+        t.Line("(p→q)");
+        DrawMainFrame(t.p);
+        RefreshWindow(t.p);
+        const Screen before = t.b.screen();
+        EXPECT_TRUE(t.Run(keys));
+        const Screen& after = t.b.screen();
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(after.RowText(row), before.RowText(row)) << row;
+        EXPECT_EQ(t.p.settings.systemName, "23-AXIOM");
+        EXPECT_EQ(Files(), std::vector<std::string>{});
+        EXPECT_EQ(t.b.console.pauses.size(), 0u);
+    }
 }
 
 TEST(TruthTable, TheImplicationOnTheScreen) {

@@ -19,7 +19,8 @@
 //               keys, commands reached from whatever menu is shown, typed
 //               formulas, jumps to lines, blocks and names
 // When the keys run out, Esc and now and then Enter are pressed until the
-// program has left through its Exit prompt ("y" there).
+// program has left through its Exit prompt ("y" there, and "n" when it
+// asks whether to save unsaved work first).
 //
 // Nothing is written outside the working directory: no key types "/" or
 // ".", so that every typed name and path is one name inside it, and every
@@ -350,6 +351,12 @@ private:
         if (s.Row() == 15 && s.Col() == static_cast<int>(exitPrompt.size()) + 1 &&
             StartsWith(s.RowText(15), exitPrompt)) {
             return "y";
+        }
+        // Exit over unsaved work asks once more; only y, n and Esc answer.
+        const std::string saveFirst = "The system has changes that are not saved.  Save them first (y/n)?";
+        if (s.Row() == 16 && s.Col() == static_cast<int>(saveFirst.size()) + 1 &&
+            StartsWith(s.RowText(16), saveFirst)) {
+            return "n";
         }
         return drained_ % 4 == 0 ? kEnter : kEsc;
     }

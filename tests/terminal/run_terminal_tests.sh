@@ -424,8 +424,93 @@ start_with_an_unsaved_axiom() {
     tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
 }
 
-# The start-up notice of a recovery file: "Unsaved work was kept in " and
-# the rest of row 15, row 16 as given; any key goes on.
+# The first question with a recovery file of the working directory named
+# under it: the name of the newest on row 16, row 17 as given (empty when
+# there is no other), the cursor behind the question.
+expect_recovery_under_question() {
+    tt_wait_row_is 15 "Create a new system (y/n)?"
+    tt_wait_row_is 16 "Unsaved work of an earlier session is in $1; load it with Ctrl+R."
+    tt_expect_row_is 17 "${2:-}"
+    tt_wait_cursor 15 27
+}
+
+# The question of Exit, New and Load over unsaved work.
+save_first_question="The system has changes that are not saved.  Save them first (y/n)?"
+
+# Exit over unsaved work asks once more on row 16, under the Exit question,
+# the cursor behind it. Esc stays in the program with the work; y saves
+# through the Save dialog, under the name typed, and leaves; y with the
+# Save left stays; n leaves with nothing written, not even a recovery file.
+scenario_exit_over_unsaved_work_asks_to_save_first() {
+    start_with_an_unsaved_axiom
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_wait_row_is 16 "$save_first_question"
+    tt_expect_row_is 15 "Exit Corvane 5.3 (y/n)?"
+    tt_wait_cursor 16 67
+    tt_keys x Down  # no answer
+    tt_expect_row_is 16 "$save_first_question"
+    tt_keys Escape
+    tt_wait_row_is 16 ""
+    tt_expect_row_is 15 ""
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_expect_window_row 2 1 "(p→(q→p))" " 1 Axiom"
+    tt_has_ended && tt_fail "Esc at the question ended the program"
+
+    # y, and the Save dialog left with Esc: the program stays.
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_wait_row_is 16 "$save_first_question"
+    tt_keys y
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_keys Escape
+    tt_wait_row_lacks 16 "Enter filename"
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_has_ended && tt_fail "a Save left with Esc ended the program"
+    tt_expect_files
+
+    # y, and the Save under a new name: saved, then gone.
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_wait_row_is 16 "$save_first_question"
+    tt_keys y
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_type KEPT
+    tt_keys Enter
+    tt_expect_exit 0
+    tt_expect_file KEPT "$one_axiom_record"
+    tt_expect_files KEPT
+    tt_expect_stderr
+
+    # n leaves the work behind, as asked: no file at all.
+    start_with_an_unsaved_axiom
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_wait_row_is 16 "$save_first_question"
+    tt_keys n
+    tt_expect_exit 0
+    tt_expect_files
+    tt_expect_stderr
+
+    # Saved work is not asked about.
+    start_with_an_unsaved_axiom
+    tt_keys C-w
+    tt_wait_row_is 16 "Enter filename to save: 23-AXIOM"
+    tt_keys Enter
+    tt_wait_file 23-AXIOM "$one_axiom_record"
+    tt_wait_row 24 "Def 1  Def 2  Def 3  Rule 1"
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+}
+
+# The start-up notice of a recovery file elsewhere: "Unsaved work was kept
+# in " and the rest of row 15, row 16 as given; any key goes on.
 expect_recovery_notice() {
     tt_wait_row_is 15 "Unsaved work was kept in $1"
     tt_expect_row_is 16 "$2"
@@ -453,8 +538,7 @@ scenario_signals_keep_unsaved_work() {
     done
     local first=$TT_WORK
     tt_start_in "$first"
-    expect_recovery_notice "23-AXIOM.sav." "Load it with Ctrl+R as 23-AXIOM.sav."
-    tt_wait_row 15 "Create a new system (y/n)?"
+    expect_recovery_under_question 23-AXIOM.sav
     tt_keys y
     tt_wait_row_is 15 "$empty_axiom_prompt"
     enter_axiom_past_warning "p" y
@@ -466,6 +550,18 @@ scenario_signals_keep_unsaved_work() {
     tt_expect_file 23-AXIOM.sa1 '"p",1,0,-1," Axiom"'
     tt_expect_files 23-AXIOM.sav 23-AXIOM.sa1
     tt_expect_stderr "corvane: the unsaved system was written to 23-AXIOM.sa1"
+    # Both are named at the next start, the newer first.
+    touch -d '1 hour ago' "$first/23-AXIOM.sav"
+    tt_start_in "$first"
+    expect_recovery_under_question 23-AXIOM.sa1 "Older recovery files here: 23-AXIOM.sav."
+    tt_keys Escape
+    tt_wait_row_is 16 ""
+    tt_expect_row_is 17 ""
+    tt_keys Escape
+    tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
+    tt_keys y
+    tt_expect_exit 0
+    tt_expect_files 23-AXIOM.sav 23-AXIOM.sa1
 }
 
 # Ctrl+P to the printer, every question answered with its default, until
@@ -602,11 +698,9 @@ scenario_closed_window_then_recovery_loaded() {
     tt_close_window kill-session
     tt_wait_file 23-AXIOM.sav '"(p>(q>p))",1,0,-1," Axiom"' '"p",2,0,-1," Axiom"' '"(q>p)",1,2,0," R1"'
 
+    # The question names the file, and Ctrl+R, as it says, opens Load.
     tt_start_in "$TT_WORK"
-    expect_recovery_notice "23-AXIOM.sav." "Load it with Ctrl+R as 23-AXIOM.sav."
-    tt_wait_row 15 "Create a new system (y/n)?"
-    tt_keys Escape
-    tt_wait_gone "Create a new system (y/n)?"
+    expect_recovery_under_question 23-AXIOM.sav
     tt_keys C-r
     tt_wait_row_is 16 "Enter filename to load: 23-AXIOM"
     tt_type 23-AXIOM.sav
@@ -975,6 +1069,8 @@ scenario_derived_rule_one_chains_two_implications() {
     tt_keys Escape
     tt_wait_row 15 "Exit Corvane 5.3 (y/n)?"
     tt_keys y
+    tt_wait_row_is 16 "$save_first_question"
+    tt_keys n
     tt_expect_exit 0
 }
 
