@@ -123,6 +123,13 @@ void Startup(Program& p, std::string commandLine) {
     MainLoop(p);
 }
 
+namespace {
+
+// F1..F10: the extended keys that start commands.
+bool IsFunctionKey(int code) { return code >= 59 && code <= 68; }
+
+}  // namespace
+
 void MainLoop(Program& p) {
     bool limitShown = false;
     p.history.Resume(p);
@@ -143,8 +150,11 @@ void MainLoop(Program& p) {
         WaitKey(p, s.Col(), s.Row(), p.input.waitMode);
         // Whatever the key does to the system, up to the end of its
         // movement step (where the substitution editor takes its keys), is
-        // one step of the history.
-        p.history.BeginKey(p);
+        // one step of the history. A key that only moves the cursor (an
+        // extended key that is no function key, outside the substitution
+        // editor) changes no line, and the history need not look.
+        const bool movesOnly = p.input.keyKind == 2 && !IsFunctionKey(p.input.keyCode) && p.menu.keyMode != 1;
+        if (!movesOnly) p.history.BeginKey(p);
         try {
             if (p.input.keyKind == 1) {
                 DispatchOrdinaryKey(p);
@@ -163,7 +173,7 @@ void MainLoop(Program& p) {
                 // has said so and closed.
             }
         }
-        p.history.EndKey(p);
+        if (!movesOnly) p.history.EndKey(p);
     }
 }
 
@@ -214,7 +224,7 @@ void DispatchOrdinaryKey(Program& p) {
 void DispatchExtendedKey(Program& p) {
     SetCurrentPosition(p);
     const int code = p.input.keyCode;
-    if (code >= 59 && code <= 68) {
+    if (IsFunctionKey(code)) {
         DispatchFunctionKey(p);
     } else if (code == kScanCtrlLeft) {
         BracketLeft(p);
