@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -159,8 +161,20 @@ struct SystemImage {
 
 // An image that leaves out a field of the system would give back a system
 // that is not the one it was taken from: a new field is taken into the
-// image, then counted here.
-static_assert(sizeof(ProofSystem) == 336, "a field of ProofSystem that the history does not keep");
+// image, then added here. The fields as the image knows them, in order, so
+// that the figure holds on every platform.
+struct KnownFields {
+    std::vector<ProofLine> lines;
+    int lineCount, axiomCount, hypothesisDepth;
+    std::array<int, kHypothesisStackSize + 1> hypothesisStack;
+    int currentScope, pendingLine;
+    std::array<int, 3> templateLine;
+    std::array<std::string, 3> templateText;
+    std::array<int, kJumpListSize + 1> jumpList;
+    int jumpCount, jumpIndex;
+    std::size_t textCapacity, lineTextBytes;
+};
+static_assert(sizeof(ProofSystem) == sizeof(KnownFields), "a field of ProofSystem that the history does not keep");
 
 std::size_t ImageBytes(const SystemImage& image) {
     std::size_t bytes = sizeof(SystemImage) + HeapBytes(image.lines.capacity() * sizeof(LineRecord));

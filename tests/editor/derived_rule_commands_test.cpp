@@ -7,17 +7,10 @@
 #include "editor/system_edit.h"
 #include "logic/rules/derived_rules.h"
 #include "support/session.h"
+#include "logic/rules/derived_templates.h"
 
 namespace corvane::test {
 namespace {
-
-const std::string kTemplateZero = "(p→(q→(p+q)))";
-const std::string kTemplateOne = "((p→q)→((r→p)→(r→q)))";
-const std::string kTemplateTwo = "((p→q)→((q→r)→(p→r)))";
-// Alphabetic variants of templates 1 and 2.
-const std::string kVariantOne = "((a→b)→((c→a)→(c→b)))";
-const std::string kOtherVariantOne = "((d→e)→((f→d)→(f→e)))";
-const std::string kVariantTwo = "((d→e)→((e→f)→(d→f)))";
 
 std::string TrimRight(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();

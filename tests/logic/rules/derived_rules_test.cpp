@@ -9,17 +9,10 @@
 
 #include "logic/language/code_page.h"
 #include "support/text.h"
+#include "logic/rules/derived_templates.h"
 
 namespace corvane::test {
 namespace {
-
-const std::string kTemplateZero = "(p→(q→(p+q)))";
-const std::string kTemplateOne = "((p→q)→((r→p)→(r→q)))";
-const std::string kTemplateTwo = "((p→q)→((q→r)→(p→r)))";
-// Alphabetic variants of templates 1 and 2.
-const std::string kVariantOne = "((a→b)→((c→a)→(c→b)))";
-const std::string kOtherVariantOne = "((d→e)→((f→d)→(f→e)))";
-const std::string kVariantTwo = "((d→e)→((e→f)→(d→f)))";
 
 // A line with its formula in UTF-8.
 ProofLine L(const std::string& formula, const std::string& justification, int ref1, int ref2, int scope) {
